@@ -1,0 +1,72 @@
+# How every target of ours uses Debian's JUCE.
+
+# Linux builds the VST3 we ship plus LV2 and Standalone, which are how we measure and try it
+# without a DAW; other systems build the VST3 only.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(VORLANE_FORMATS VST3 LV2 Standalone)
+else()
+    set(VORLANE_FORMATS VST3)
+endif()
+
+get_target_property(VORLANE_MODULES_JUCE juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+
+# JUCE's own module configuration, the same for the plug-in, the host library and all
+# their consumers (any difference here would break the one-definition rule between them).
+function(vorlane_configurer_juce cible)
+    target_compile_definitions(${cible} PUBLIC
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>
+        JUCER_ENABLE_GPL_MODE=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+    # JUCE's headers are not ours: keep their warnings out of our builds.
+    target_include_directories(${cible} SYSTEM PUBLIC "${VORLANE_MODULES_JUCE}")
+    target_link_libraries(${cible} PRIVATE juce::juce_recommended_config_flags)
+endfunction()
+
+# Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+add_library(vorlane_codecs_debian INTERFACE)
+target_link_libraries(vorlane_codecs_debian INTERFACE PkgConfig::VORLANE_CODECS)
+
+# Warnings for our own sources only (JUCE's module sources compiled into the same targets
+# keep their own defaults). Results must not depend on the compiler fusing multiplies and
+# adds, so contraction is off everywhere we compute.
+if(MSVC)
+    set(VORLANE_OPTIONS_NOTRES /W4 /fp:precise)
+else()
+    set(VORLANE_OPTIONS_NOTRES -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                               -Woverloaded-virtual -ffp-contract=off)
+endif()
+
+add_library(vorlane_avertissements INTERFACE)
+if(NOT MSVC)
+    target_compile_options(vorlane_avertissements INTERFACE -ffp-contract=off)
+endif()
+
+# Adds our sources to a target with our warnings on.
+function(vorlane_sources cible)
+    target_sources(${cible} PRIVATE ${ARGN})
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${cible}
+        PROPERTIES COMPILE_OPTIONS "${VORLANE_OPTIONS_NOTRES}")
+endfunction()
+
+# Installs the built formats where the user's hosts look for them (never done by the build).
+function(vorlane_installer_formats cible)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        set(VORLANE_DOSSIER_VST3 "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
+        set(VORLANE_DOSSIER_LV2 "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
+        set(VORLANE_DOSSIER_APP "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone program is installed")
+        install(DIRECTORY "$<TARGET_PROPERTY:${cible}_VST3,LIBRARY_OUTPUT_DIRECTORY>/Vorlane.vst3"
+                DESTINATION "${VORLANE_DOSSIER_VST3}" USE_SOURCE_PERMISSIONS)
+        install(DIRECTORY "$<TARGET_PROPERTY:${cible}_LV2,LIBRARY_OUTPUT_DIRECTORY>/"
+                DESTINATION "${VORLANE_DOSSIER_LV2}/Vorlane.lv2" USE_SOURCE_PERMISSIONS)
+        install(PROGRAMS "$<TARGET_FILE:${cible}_Standalone>" DESTINATION "${VORLANE_DOSSIER_APP}"
+                RENAME vorlane)
+    endif()
+endfunction()

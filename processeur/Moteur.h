@@ -1,0 +1,68 @@
+#pragma once
+
+#include "processeur/Biquad.h"
+#include "processeur/Mesures.h"
+#include "processeur/Paire.h"
+#include "processeur/Reglages.h"
+
+#include <array>
+
+// Band-split width engine: mid and side go through the same four-band crossover, each band's
+// side is scaled by its gain, and the bands are summed back. No latency, no heap memory;
+// filtering, mixing and metering are done in double precision.
+class Moteur
+{
+public:
+    Moteur() noexcept;
+
+    // Sets the sample rate (48 kHz when not above 1000 Hz) and resets filters, smoothing and meters.
+    void preparer (double frequence) noexcept;
+
+    // Processes both channels in place. Does nothing without a right channel or samples.
+    void traiter (float* gauche, float* droite, int nombre, const Reglages& reglages) noexcept;
+
+    // The limit frequencies the crossover is gliding through, Hz.
+    const std::array<double, 3>& limitesLissees() const noexcept   { return frequencesLissees; }
+
+    Mesures mesures;
+
+private:
+    // One second-order section run on mid and side at once: both carry the same coefficients.
+    struct Section
+    {
+        Paire b0, b1, b2, a1, a2;
+        Paire z1, z2;
+
+        Paire traiter (Paire x) noexcept
+        {
+            const Paire y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+
+    // The mid and side crossover banks, section by section: Linkwitz-Riley pairs at the
+    // three limits, then the all-pass compensations (limit 2 and 3 for band 1, limit 3 for band 2).
+    enum Rang
+    {
+        bas1 = 0, haut1 = 2, bas2 = 4, haut2 = 6, bas3 = 8, haut3 = 10,
+        compensation2 = 12, compensation3Bande1 = 16, compensation3Bande2 = 20,
+        nombreSections = 24
+    };
+
+    void reinitialiserEtats() noexcept;
+    void lisserLimites (const std::array<float, 3>& cibles) noexcept;
+    void concevoirBancs() noexcept;
+    void concevoirPaire (int rang, Biquad::Type type, double f) noexcept;
+    std::array<Paire, 4> separer (Paire x) noexcept;
+
+    double frequence = 48000.0;
+    std::array<Section, nombreSections> bancs;
+    std::array<double, 3> frequencesFiltres {};
+    std::array<double, 3> frequencesLissees {};
+    std::array<float, 4> gainsLisses { 1.0f, 1.0f, 1.0f, 1.0f };
+    float coefGain = 0.0f, coefFrequence = 0.0f, melange = 0.0f, pasMelange = 0.0f;
+    double moyenneGauche2 = 0.0, moyenneDroite2 = 0.0, moyenneProduit = 0.0, coefMesure = 0.0;
+    std::array<Paire, 4> moyennesBandes {};   // per band: mean of mid², mean of side²
+};

@@ -1,0 +1,135 @@
+#include "processeur/Parametres.h"
+
+#include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace
+{
+    constexpr PlageLimite plages[nombreLimites] { { 30.0f, 2000.0f, 120.0f },
+                                                  { 100.0f, 8000.0f, 800.0f },
+                                                  { 500.0f, 16000.0f, 5000.0f } };
+
+    juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
+
+    juce::String entier (float v)           { return juce::String ((int) std::lround (v)); }
+
+    juce::NormalisableRange<float> plageLogarithmique (const PlageLimite& p)
+    {
+        return { p.debut, p.fin,
+                 [] (float debut, float fin, float x) { return debut * std::pow (fin / debut, x); },
+                 [] (float debut, float fin, float v)
+                 {
+                     return std::log (juce::jlimit (debut, fin, v) / debut) / std::log (fin / debut);
+                 },
+                 [] (float debut, float fin, float v) { return aimanterLimite (v, debut, fin); } };
+    }
+}
+
+juce::String nomBande (int bande)
+{
+    static const char* const noms[nombreBandes] { "Grave", "Bas-m\xc3\xa9" "dium", "Haut-m\xc3\xa9" "dium", "Aigu" };
+    return utf8 (noms[juce::jlimit (1, nombreBandes, bande) - 1]);
+}
+
+juce::String idLimite (int limite)   { return "coupe" + juce::String (limite); }
+juce::String idElargir (int bande)   { return "elargir" + juce::String (bande); }
+juce::String idMono (int bande)      { return "mono" + juce::String (bande); }
+
+PlageLimite plageLimite (int limite)
+{
+    return plages[juce::jlimit (1, nombreLimites, limite) - 1];
+}
+
+juce::String texteLimite (float hertz)
+{
+    if (hertz < 1000.0f)
+        return entier (hertz) + " Hz";
+
+    const double q = static_cast<double> (hertz / 1000.0f);
+    std::ostringstream texte;
+    texte.imbue (std::locale::classic());
+
+    if (hertz < 10000.0f)
+        texte << std::fixed << std::setprecision (1) << q;
+    else
+        texte << std::setprecision (6) << q;
+
+    return juce::String (texte.str()).replaceCharacter ('.', ',') + " kHz";
+}
+
+float aimanterLimite (float hertz, float debut, float fin) noexcept
+{
+    const float v = hertz < 1000.0f ? std::round (hertz) : std::round (hertz / 10.0f) * 10.0f;
+    return juce::jlimit (debut, fin, v);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout creerParametres()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout disposition;
+
+    for (int n = 1; n <= nombreLimites; ++n)
+    {
+        const auto plage = plageLimite (n);
+        const char* const noms[nombreLimites] { "Limite grave / bas-m\xc3\xa9" "dium",
+                                                "Limite bas-m\xc3\xa9" "dium / haut-m\xc3\xa9" "dium",
+                                                "Limite haut-m\xc3\xa9" "dium / aigu" };
+        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { idLimite (n), 1 }, utf8 (noms[n - 1]), plageLogarithmique (plage), plage.defaut,
+            juce::AudioParameterFloatAttributes().withStringFromValueFunction (
+                [] (float v, int) { return texteLimite (v); })));
+    }
+
+    const auto pourcent = juce::AudioParameterFloatAttributes()
+                              .withLabel ("%")
+                              .withStringFromValueFunction ([] (float v, int) { return entier (v); });
+
+    for (int n = 1; n <= nombreBandes; ++n)
+    {
+        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { idElargir (n), 1 }, nomBande (n) + utf8 (" : \xc3\xa9largir"),
+            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
+        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { idMono (n), 1 }, nomBande (n) + " : mono",
+            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
+    }
+
+    return disposition;
+}
+
+namespace
+{
+    template <typename Fonction>
+    void geste (juce::AudioProcessorValueTreeState& arbre, const juce::String& id, float valeur, Fonction normaliser)
+    {
+        auto* parametre = arbre.getParameter (id);
+
+        if (parametre == nullptr || ! std::isfinite (valeur))
+            return;
+
+        parametre->beginChangeGesture();
+        parametre->setValueNotifyingHost (normaliser (*parametre));
+        parametre->endChangeGesture();
+    }
+}
+
+void reglerNormalise (juce::AudioProcessorValueTreeState& arbre, const juce::String& id, float valeur)
+{
+    geste (arbre, id, valeur, [valeur] (auto&) { return juce::jlimit (0.0f, 1.0f, valeur); });
+}
+
+void reglerBrut (juce::AudioProcessorValueTreeState& arbre, const juce::String& id, float valeur)
+{
+    geste (arbre, id, valeur, [valeur] (juce::RangedAudioParameter& parametre)
+    {
+        const auto& plage = parametre.getNormalisableRange();
+        return plage.convertTo0to1 (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, valeur)));
+    });
+}
+
+float valeurBrute (const juce::RangedAudioParameter& parametre)
+{
+    const auto& plage = parametre.getNormalisableRange();
+    return plage.snapToLegalValue (plage.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parametre.getValue())));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The eleven parameters, in host order: the three limits, then per band "elargir" and "mono".
+// Everything that names, shows or sets a parameter goes through here.
+constexpr int nombreLimites = 3;
+constexpr int nombreBandes = 4;
+
+// Band names in band order, 1 to 4: "Grave", "Bas-médium", "Haut-médium", "Aigu".
+juce::String nomBande (int bande);
+
+juce::String idLimite (int limite);     // "coupe1" … "coupe3"
+juce::String idElargir (int bande);     // "elargir1" … "elargir4"
+juce::String idMono (int bande);        // "mono1" … "mono4"
+
+struct PlageLimite { float debut, fin, defaut; };
+PlageLimite plageLimite (int limite);
+
+// A limit's plain value as shown: "120 Hz", "1,5 kHz", "12,34 kHz".
+juce::String texteLimite (float hertz);
+
+// Nearest legal limit value: whole hertz below 1 kHz, multiples of 10 Hz above, within [debut, fin].
+float aimanterLimite (float hertz, float debut, float fin) noexcept;
+
+juce::AudioProcessorValueTreeState::ParameterLayout creerParametres();
+
+// Program changes to a parameter, each one complete host gesture. An unknown ID or a
+// value that is not a number changes nothing.
+void reglerNormalise (juce::AudioProcessorValueTreeState& arbre, const juce::String& id, float valeur);
+void reglerBrut (juce::AudioProcessorValueTreeState& arbre, const juce::String& id, float valeur);
+
+// The parameter's plain value as it is legal: normalised value clamped, converted and snapped.
+float valeurBrute (const juce::RangedAudioParameter& parametre);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+
+// The eleven plain values of one moment, as the parameters hold them.
+struct Reglages
+{
+    std::array<float, 3> limites { 120.0f, 800.0f, 5000.0f };  // Hz, unsorted
+    std::array<float, 4> elargir {};                          // %, bands Grave … Aigu
+    std::array<float, 4> mono {};                             // %
+};
+
+// Side gain of one band: 0 is pure mono, 1 untouched, 2 twice the stereo.
+float gainCote (float mono, float elargir) noexcept;
+
+// Sorts the limits, keeps them in 30 … 16000 Hz and at least a factor 1.5 apart.
+std::array<float, 3> ordonnerLimites (std::array<float, 3> limites) noexcept;

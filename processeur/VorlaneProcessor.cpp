@@ -1,0 +1,85 @@
+#include "processeur/VorlaneProcessor.h"
+
+#include "processeur/EtatSauve.h"
+
+VorlaneProcessor::VorlaneProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Entree", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Sortie", juce::AudioChannelSet::stereo(), true)),
+      parametres (*this, nullptr, "VORLANE", creerParametres())
+{
+    for (int n = 1; n <= nombreLimites; ++n)
+        valeurs.limites[(size_t) n - 1] = parametres.getRawParameterValue (idLimite (n));
+
+    for (int n = 1; n <= nombreBandes; ++n)
+        valeurs.elargir[(size_t) n - 1] = parametres.getRawParameterValue (idElargir (n));
+
+    for (int n = 1; n <= nombreBandes; ++n)
+        valeurs.mono[(size_t) n - 1] = parametres.getRawParameterValue (idMono (n));
+}
+
+VorlaneProcessor::~VorlaneProcessor() = default;
+
+bool VorlaneProcessor::isBusesLayoutSupported (const BusesLayout& disposition) const
+{
+    const auto entree = disposition.getMainInputChannelSet();
+    return entree == disposition.getMainOutputChannelSet()
+        && (entree == juce::AudioChannelSet::mono() || entree == juce::AudioChannelSet::stereo());
+}
+
+void VorlaneProcessor::prepareToPlay (double frequence, int)
+{
+    moteur.preparer (frequence);
+    setLatencySamples (0);
+}
+
+Reglages VorlaneProcessor::reglagesActuels() const noexcept
+{
+    Reglages r;
+
+    for (size_t k = 0; k < r.limites.size(); ++k)
+        r.limites[k] = valeurs.limites[k]->load();
+
+    for (size_t k = 0; k < r.elargir.size(); ++k)
+    {
+        r.elargir[k] = valeurs.elargir[k]->load();
+        r.mono[k] = valeurs.mono[k]->load();
+    }
+
+    return r;
+}
+
+void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals sansDenormaux;
+
+    const int canaux = tampon.getNumChannels();
+    const int traites = juce::jlimit (1, 2, juce::jmin (canaux, getTotalNumInputChannels()));
+
+    for (int c = traites; c < canaux; ++c)
+        tampon.clear (c, 0, tampon.getNumSamples());
+
+    float* gauche = canaux > 0 ? tampon.getWritePointer (0) : nullptr;
+    float* droite = traites == 2 ? tampon.getWritePointer (1) : nullptr;
+    moteur.traiter (gauche, droite, tampon.getNumSamples(), reglagesActuels());
+}
+
+juce::AudioProcessorEditor* VorlaneProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void VorlaneProcessor::getStateInformation (juce::MemoryBlock& bloc)
+{
+    bloc = sauverEtat (parametres);
+}
+
+void VorlaneProcessor::setStateInformation (const void* donnees, int taille)
+{
+    chargerEtat (parametres, donnees, taille);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VorlaneProcessor();
+}

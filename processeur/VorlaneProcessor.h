@@ -1,0 +1,52 @@
+#pragma once
+
+#include "processeur/Moteur.h"
+#include "processeur/Parametres.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// What the host talks to: buses, the eleven parameters, the width engine with its meters,
+// and the saved state.
+class VorlaneProcessor : public juce::AudioProcessor
+{
+public:
+    VorlaneProcessor();
+    ~VorlaneProcessor() override;
+
+    const juce::String getName() const override                  { return "Vorlane"; }
+    void prepareToPlay (double frequence, int tailleBloc) override;
+    void releaseResources() override                             {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override                 { return 0.0; }
+    bool acceptsMidi() const override                            { return false; }
+    bool producesMidi() const override                           { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override                              { return true; }
+    int getNumPrograms() override                                { return 1; }
+    int getCurrentProgram() override                             { return 0; }
+    void setCurrentProgram (int) override                        {}
+    const juce::String getProgramName (int) override             { return {}; }
+    void changeProgramName (int, const juce::String&) override   {}
+    void getStateInformation (juce::MemoryBlock& bloc) override;
+    void setStateInformation (const void* donnees, int taille) override;
+    bool isBusesLayoutSupported (const BusesLayout& disposition) const override;
+
+    // The settings the audio thread reads, one atomic load per parameter.
+    Reglages reglagesActuels() const noexcept;
+
+    juce::AudioProcessorValueTreeState parametres;
+    Moteur moteur;
+
+private:
+    struct Valeurs
+    {
+        std::array<std::atomic<float>*, nombreLimites> limites {};
+        std::array<std::atomic<float>*, nombreBandes> elargir {};
+        std::array<std::atomic<float>*, nombreBandes> mono {};
+    };
+
+    Valeurs valeurs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlaneProcessor)
+};

@@ -1,0 +1,159 @@
+#include "processeur/VorlaneProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+    juce::MemoryBlock bloc (const juce::String& xml, int longueurAnnoncee)
+    {
+        juce::MemoryOutputStream sortie;
+        sortie.write ("VC2!", 4);
+        sortie.writeInt (longueurAnnoncee);
+        sortie.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+        sortie.writeByte (0);
+        return sortie.getMemoryBlock();
+    }
+
+    juce::MemoryBlock bloc (const juce::String& xml)   { return bloc (xml, (int) xml.getNumBytesAsUTF8() + 1); }
+
+    const char* const xmlCoupe2 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>";
+
+    float coupe2 (VorlaneProcessor& p)   { return p.parametres.getRawParameterValue ("coupe2")->load(); }
+}
+
+TEST (EtatSauve, ExactByteLayout)
+{
+    VorlaneProcessor p;
+    reglerBrut (p.parametres, "coupe2", 1500.0f);
+    reglerBrut (p.parametres, "mono1", 100.0f);
+
+    juce::MemoryBlock b;
+    p.getStateInformation (b);
+    const auto* octets = static_cast<const char*> (b.getData());
+
+    ASSERT_GT (b.getSize(), 9u);
+    EXPECT_EQ (juce::String (octets, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (octets + 4), b.getSize() - 9);
+    EXPECT_EQ (octets[b.getSize() - 1], 0);
+
+    const auto texte = juce::String::fromUTF8 (octets + 8, (int) b.getSize() - 9);
+    EXPECT_TRUE (texte.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_FALSE (texte.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (texte);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VORLANE");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (xml->getNumChildElements(), 11);
+    for (auto* enfant : xml->getChildIterator())
+    {
+        EXPECT_EQ (enfant->getTagName(), "PARAM");
+        EXPECT_EQ (enfant->getNumAttributes(), 2);
+        EXPECT_EQ (enfant->getNumChildElements(), 0);
+    }
+    EXPECT_EQ (xml->getChildByAttribute ("id", "coupe2")->getDoubleAttribute ("value"), 1500.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mono1")->getDoubleAttribute ("value"), 100.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "coupe3")->getDoubleAttribute ("value"), 5000.0);
+}
+
+TEST (EtatSauve, RoundTripIntoAFreshInstance)
+{
+    VorlaneProcessor source;
+    const std::pair<const char*, float> valeurs[] {
+        { "coupe1", 95 }, { "coupe2", 2710 }, { "coupe3", 12340 }, { "elargir2", 35 }, { "mono4", 60 }, { "mono1", 100 } };
+    for (const auto& [id, v] : valeurs)
+        reglerBrut (source.parametres, id, v);
+
+    juce::MemoryBlock b;
+    source.getStateInformation (b);
+    VorlaneProcessor cible;
+    cible.setStateInformation (b.getData(), (int) b.getSize());
+
+    for (auto* parametre : source.getParameters())
+    {
+        const auto id = dynamic_cast<juce::AudioProcessorParameterWithID*> (parametre)->getParameterID();
+        EXPECT_EQ (cible.parametres.getRawParameterValue (id)->load(),
+                   source.parametres.getRawParameterValue (id)->load()) << id;
+    }
+}
+
+TEST (EtatSauve, RefusedBlocksChangeNothing)
+{
+    const auto valide = bloc (xmlCoupe2);
+    auto autreMagie = valide;
+    static_cast<char*> (autreMagie.getData())[3] = '?';
+
+    struct Cas { const char* nom; juce::MemoryBlock donnees; };
+    const Cas cas[] {
+        { "8 bytes",          juce::MemoryBlock (valide.getData(), 8) },
+        { "empty",            {} },
+        { "wrong magic",      autreMagie },
+        { "zero length",      bloc (xmlCoupe2, 0) },
+        { "negative length",  bloc (xmlCoupe2, -5) },
+        { "broken xml",       bloc ("<?xml version=\"1.0\"?> <VORLANE><PARAM id=\"coupe2\" value=\"1500/></VORLANE>") },
+        { "unclosed root",    bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>") },
+        { "other root",       bloc ("<VORLANEX><PARAM id=\"coupe2\" value=\"1500\"/></VORLANEX>") },
+        { "not xml",          bloc ("coupe2=1500") },
+    };
+
+    for (const auto& c : cas)
+    {
+        VorlaneProcessor p;
+        p.setStateInformation (c.donnees.getData(), (int) c.donnees.getSize());
+        EXPECT_EQ (coupe2 (p), 800.0f) << c.nom;
+    }
+}
+
+TEST (EtatSauve, AcceptedBlocks)
+{
+    struct Cas { const char* nom; juce::MemoryBlock donnees; };
+    const juce::String xml (xmlCoupe2);
+    const Cas cas[] {
+        { "as written",              bloc (xml) },
+        { "lower-case root",         bloc (xml.replace ("VORLANE", "vorlane")) },
+        { "length beyond the data",  bloc (xml, 1 << 30) },
+    };
+
+    for (const auto& c : cas)
+    {
+        VorlaneProcessor p;
+        p.setStateInformation (c.donnees.getData(), (int) c.donnees.getSize());
+        EXPECT_EQ (coupe2 (p), 1500.0f) << c.nom;
+    }
+}
+
+TEST (EtatSauve, NoInputCrashesTheLoader)
+{
+    VorlaneProcessor p;
+    p.setStateInformation (nullptr, 0);
+    p.setStateInformation (nullptr, 100);
+
+    juce::MemoryBlock valide;
+    p.getStateInformation (valide);
+    std::mt19937 alea (21);
+
+    for (int essai = 0; essai < 2000; ++essai)
+    {
+        juce::MemoryBlock b = valide;
+        auto* octets = static_cast<unsigned char*> (b.getData());
+        const int changements = 1 + (int) (alea() % 8);
+        for (int i = 0; i < changements; ++i)
+            octets[alea() % b.getSize()] = (unsigned char) alea();
+        const int taille = (int) (alea() % (b.getSize() + 1));
+        p.setStateInformation (b.getData(), taille);
+
+        for (auto* parametre : p.getParameters())
+            ASSERT_TRUE (std::isfinite (parametre->getValue()));
+    }
+
+    for (int taille = 0; taille < 64; ++taille)
+    {
+        std::vector<unsigned char> hasard ((size_t) taille + 8);
+        for (auto& o : hasard)
+            o = (unsigned char) alea();
+        std::memcpy (hasard.data(), "VC2!", 4);
+        p.setStateInformation (hasard.data(), taille);
+    }
+}

@@ -1,0 +1,146 @@
+#include "processeur/VorlaneProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
+
+    // Records the gestures and values a host would see from one parameter.
+    struct Observateur : juce::AudioProcessorParameter::Listener
+    {
+        juce::StringArray evenements;
+
+        void parameterValueChanged (int, float v) override      { evenements.add ("valeur " + juce::String (v)); }
+        void parameterGestureChanged (int, bool debut) override { evenements.add (debut ? "debut" : "fin"); }
+    };
+}
+
+TEST (Parametres, TableAsTheHostSeesIt)
+{
+    VorlaneProcessor p;
+    const auto& liste = p.getParameters();
+    ASSERT_EQ (liste.size(), 11);
+
+    struct Ligne { const char* id; const char* nom; float debut, fin, defaut; const char* unite; const char* texte; };
+    const Ligne table[] {
+        { "coupe1",   "Limite grave / bas-médium",         30, 2000,  120,  "", "120 Hz" },
+        { "coupe2",   "Limite bas-médium / haut-médium",   100, 8000, 800,  "", "800 Hz" },
+        { "coupe3",   "Limite haut-médium / aigu",         500, 16000, 5000, "", "5,0 kHz" },
+        { "elargir1", "Grave : élargir",        0, 100, 0, "%", "0" },
+        { "mono1",    "Grave : mono",           0, 100, 0, "%", "0" },
+        { "elargir2", "Bas-médium : élargir",   0, 100, 0, "%", "0" },
+        { "mono2",    "Bas-médium : mono",      0, 100, 0, "%", "0" },
+        { "elargir3", "Haut-médium : élargir",  0, 100, 0, "%", "0" },
+        { "mono3",    "Haut-médium : mono",     0, 100, 0, "%", "0" },
+        { "elargir4", "Aigu : élargir",         0, 100, 0, "%", "0" },
+        { "mono4",    "Aigu : mono",            0, 100, 0, "%", "0" },
+    };
+
+    for (int i = 0; i < 11; ++i)
+    {
+        auto* parametre = dynamic_cast<juce::AudioParameterFloat*> (liste[i]);
+        ASSERT_NE (parametre, nullptr);
+        const auto& ligne = table[i];
+        EXPECT_EQ (parametre->getParameterID(), ligne.id);
+        EXPECT_EQ (parametre->getVersionHint(), 1);
+        EXPECT_EQ (parametre->getName (100), utf8 (ligne.nom));
+        EXPECT_EQ (parametre->range.start, ligne.debut);
+        EXPECT_EQ (parametre->range.end, ligne.fin);
+        EXPECT_EQ (parametre->get(), ligne.defaut);
+        EXPECT_EQ (parametre->getLabel(), ligne.unite);
+        EXPECT_EQ (parametre->getCurrentValueAsText(), ligne.texte);
+    }
+}
+
+TEST (Parametres, IdsAndBandNames)
+{
+    EXPECT_EQ (idLimite (2), "coupe2");
+    EXPECT_EQ (idElargir (4), "elargir4");
+    EXPECT_EQ (idMono (1), "mono1");
+    EXPECT_EQ (nomBande (1), "Grave");
+    EXPECT_EQ (nomBande (2), utf8 ("Bas-médium"));
+    EXPECT_EQ (nomBande (3), utf8 ("Haut-médium"));
+    EXPECT_EQ (nomBande (4), "Aigu");
+}
+
+TEST (Parametres, LimitText)
+{
+    const std::pair<float, const char*> cas[] {
+        { 120.0f, "120 Hz" }, { 999.4f, "999 Hz" }, { 999.6f, "1000 Hz" }, { 30.5f, "31 Hz" },
+        { 1500.0f, "1,5 kHz" }, { 1230.0f, "1,2 kHz" }, { 9960.0f, "10,0 kHz" },
+        { 10000.0f, "10 kHz" }, { 12340.0f, "12,34 kHz" }, { 16000.0f, "16 kHz" },
+    };
+    for (const auto& [hertz, texte] : cas)
+        EXPECT_EQ (texteLimite (hertz), texte) << hertz;
+}
+
+TEST (Parametres, LimitSnappingAndMapping)
+{
+    const std::tuple<float, float, float, float> cas[] {   // value, start, end, snapped
+        { 1234.0f, 100, 8000, 1230.0f }, { 1235.0f, 100, 8000, 1240.0f },
+        { 999.5f, 100, 8000, 1000.0f },  { 20.0f, 30, 2000, 30.0f },
+        { 244.4f, 30, 2000, 244.0f },    { 20000.0f, 500, 16000, 16000.0f },
+    };
+    for (const auto& [v, debut, fin, attendu] : cas)
+        EXPECT_EQ (aimanterLimite (v, debut, fin), attendu) << v;
+
+    VorlaneProcessor p;
+    auto* coupe1 = p.parametres.getParameter ("coupe1");
+    EXPECT_NEAR (coupe1->getNormalisableRange().convertFrom0to1 (0.5f), 244.9f, 0.05f);
+    coupe1->setValueNotifyingHost (0.5f);
+    EXPECT_EQ (p.parametres.getRawParameterValue ("coupe1")->load(), 245.0f);
+    EXPECT_EQ (coupe1->getCurrentValueAsText(), "245 Hz");
+}
+
+TEST (Parametres, SettersClampSnapAndMakeOneGestureEach)
+{
+    VorlaneProcessor p;
+    auto valeur = [&p] (const char* id) { return p.parametres.getRawParameterValue (id)->load(); };
+
+    struct Cas { bool brut; const char* id; float donnee, attendue; };
+    const Cas cas[] {
+        { true,  "coupe3",   25000.0f, 16000.0f },
+        { true,  "mono2",    -5.0f,    0.0f },
+        { true,  "elargir1", 33.4f,    33.0f },
+        { true,  "coupe2",   1234.0f,  1230.0f },
+        { false, "elargir4", 1.5f,     100.0f },
+        { false, "mono3",    -0.5f,    0.0f },
+        { false, "mono1",    0.25f,    25.0f },
+    };
+
+    for (const auto& c : cas)
+    {
+        Observateur o;
+        auto* parametre = p.parametres.getParameter (c.id);
+        parametre->addListener (&o);
+        if (c.brut)
+            reglerBrut (p.parametres, c.id, c.donnee);
+        else
+            reglerNormalise (p.parametres, c.id, c.donnee);
+        parametre->removeListener (&o);
+
+        EXPECT_EQ (valeur (c.id), c.attendue) << c.id;
+        ASSERT_EQ (o.evenements.size(), 3) << c.id;
+        EXPECT_EQ (o.evenements[0], "debut");
+        EXPECT_TRUE (o.evenements[1].startsWith ("valeur"));
+        EXPECT_EQ (o.evenements[2], "fin");
+    }
+}
+
+TEST (Parametres, SettersIgnoreUnknownIdsAndValuesThatAreNotNumbers)
+{
+    VorlaneProcessor p;
+    const auto avant = p.reglagesActuels();
+
+    reglerBrut (p.parametres, "coupe4", 500.0f);
+    reglerNormalise (p.parametres, "coupe4", 0.5f);
+    reglerBrut (p.parametres, "Coupe1", 500.0f);
+    reglerBrut (p.parametres, "coupe1", std::nanf (""));
+    reglerNormalise (p.parametres, "mono1", std::numeric_limits<float>::infinity());
+
+    const auto apres = p.reglagesActuels();
+    EXPECT_EQ (apres.limites, avant.limites);
+    EXPECT_EQ (apres.elargir, avant.elargir);
+    EXPECT_EQ (apres.mono, avant.mono);
+}

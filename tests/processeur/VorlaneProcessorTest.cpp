@@ -1,0 +1,144 @@
+#include "commun/Signaux.h"
+#include "commun/TempsReel.h"
+#include "processeur/VorlaneProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Disposition = juce::AudioProcessor::BusesLayout;
+
+    Disposition disposition (juce::AudioChannelSet entree, juce::AudioChannelSet sortie)
+    {
+        Disposition d;
+        d.inputBuses.add (entree);
+        d.outputBuses.add (sortie);
+        return d;
+    }
+
+    juce::AudioBuffer<float> tampon (int canaux, int n, unsigned graine)
+    {
+        juce::AudioBuffer<float> b (canaux, n);
+        for (int c = 0; c < canaux; ++c)
+        {
+            const auto bruit = signaux::bruit (n, graine + (unsigned) c);
+            b.copyFrom (c, 0, bruit.data(), n);
+        }
+        return b;
+    }
+}
+
+TEST (VorlaneProcessor, BusLayouts)
+{
+    using S = juce::AudioChannelSet;
+    struct Cas { const char* nom; S entree, sortie; bool accepte; };
+    const Cas cas[] {
+        { "stereo/stereo",   S::stereo(), S::stereo(), true },
+        { "mono/mono",       S::mono(), S::mono(), true },
+        { "stereo/mono",     S::stereo(), S::mono(), false },
+        { "mono/stereo",     S::mono(), S::stereo(), false },
+        { "5.1/5.1",         S::create5point1(), S::create5point1(), false },
+        { "LCR/LCR",         S::createLCR(), S::createLCR(), false },
+        { "disabled input",  S::disabled(), S::stereo(), false },
+        { "disabled both",   S::disabled(), S::disabled(), false },
+    };
+
+    VorlaneProcessor p;
+    for (const auto& c : cas)
+        EXPECT_EQ (p.checkBusesLayoutSupported (disposition (c.entree, c.sortie)), c.accepte) << c.nom;
+}
+
+TEST (VorlaneProcessor, Identity)
+{
+    VorlaneProcessor p;
+    EXPECT_EQ (p.getName(), "Vorlane");
+    EXPECT_EQ (p.getLatencySamples(), 0);
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Entree");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Sortie");
+    EXPECT_EQ (p.getMainBusNumInputChannels(), 2);
+    EXPECT_TRUE (p.hasEditor());
+}
+
+TEST (VorlaneProcessor, MonoInsertPassesAudioUnchangedAndLeavesTheMeters)
+{
+    VorlaneProcessor p;
+    ASSERT_TRUE (p.setBusesLayout (disposition (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    reglerBrut (p.parametres, "mono1", 100.0f);
+    reglerBrut (p.parametres, "elargir3", 80.0f);
+    p.prepareToPlay (48000.0, 512);
+
+    auto b = tampon (1, 512, 30);
+    const auto original = b;
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+        p.processBlock (b, midi);
+
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (b.getSample (0, i), original.getSample (0, i));
+    EXPECT_EQ (p.moteur.mesures.correlation.load(), 1.0f);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (p.moteur.mesures.largeur[k].load(), 0.0f);
+        EXPECT_EQ (p.moteur.mesures.niveau[k].load(), -100.0f);
+    }
+}
+
+TEST (VorlaneProcessor, NeutralStereoIsBitIdenticalAndExtraOutputChannelsAreCleared)
+{
+    VorlaneProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    auto b = tampon (3, 512, 40);
+    const auto original = b;
+    juce::MidiBuffer midi;
+    p.processBlock (b, midi);
+
+    for (int i = 0; i < 512; ++i)
+    {
+        ASSERT_EQ (b.getSample (0, i), original.getSample (0, i));
+        ASSERT_EQ (b.getSample (1, i), original.getSample (1, i));
+        ASSERT_EQ (b.getSample (2, i), 0.0f);
+    }
+    EXPECT_GT (p.moteur.mesures.niveau[2].load(), -40.0f);
+}
+
+TEST (VorlaneProcessor, ProcessBlockNeitherAllocatesNorLocks)
+{
+    if (! SurveillanceTempsReel::disponible())
+        GTEST_SKIP() << "no allocation counter on this platform";
+
+    VorlaneProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    auto b = tampon (2, 256, 50);
+    juce::MidiBuffer midi;
+    auto* coupe2 = p.parametres.getParameter ("coupe2");
+    auto* elargir3 = p.parametres.getParameter ("elargir3");
+    auto* mono1 = p.parametres.getParameter ("mono1");
+
+    int allocations = 0, verrous = 0;
+    for (int bloc = 0; bloc < 400; ++bloc)
+    {
+        // Settings and limits move between blocks, as automation would move them.
+        coupe2->setValueNotifyingHost ((float) (bloc % 50) / 50.0f);
+        elargir3->setValueNotifyingHost (bloc % 3 == 0 ? 0.0f : 0.7f);
+        mono1->setValueNotifyingHost ((float) (bloc % 7) / 7.0f);
+
+        const SurveillanceTempsReel surveillance;
+        p.processBlock (b, midi);
+        allocations += surveillance.allocations();
+        verrous += surveillance.verrous();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (verrous, 0);
+
+    // The counters do see what they are meant to see.
+    const SurveillanceTempsReel controle;
+    std::mutex m;
+    { const std::lock_guard<std::mutex> verrou (m); }
+    const auto tas = std::make_unique<std::vector<int>> (100);
+    EXPECT_GE (controle.allocations(), 2);
+    EXPECT_EQ (controle.verrous(), 1);
+}
