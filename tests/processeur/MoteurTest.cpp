@@ -248,3 +248,49 @@ TEST (Moteur, SampleRateAtOrBelow1000HzMeans48kHz)
         EXPECT_TRUE (memesBits (ga, gb)) << taux;
     }
 }
+
+// The engine against the plain scalar engine: same output bits and same meters, block after
+// block, while settings and limits move and the fade comes and goes.
+TEST (Moteur, BitIdenticalToTheScalarReference)
+{
+    for (int bloc : { 1, 32, 40, 512, 2048 })
+    {
+        Moteur m;
+        auto reference = std::make_unique<MoteurReference>();
+        m.preparer (44100.0);
+        reference->preparer (44100.0);
+
+        auto g = signaux::bruit (88200, 22, 0.9f), d = signaux::bruit (88200, 23, 0.9f);
+        for (size_t i = 0; i < g.size(); ++i)
+            d[i] = 0.6f * g[i] + 0.4f * d[i];
+        auto gr = g, dr = d;
+
+        Reglages r;
+        for (size_t debut = 0, n = 0; debut < g.size(); debut += (size_t) bloc, ++n)
+        {
+            const double t = (double) debut / 44100.0;
+            r.limites = { (float) (100 + 80 * std::sin (7 * t)), (float) (900 + 700 * std::sin (3 * t)), 6000.0f - (float) (4000 * t) };
+            const bool neutre = (int) (t * 5) % 3 == 0;
+            r.elargir = { 0, neutre ? 0.0f : 60.0f, neutre ? 0.0f : (float) (n % 100), 0 };
+            r.mono = { neutre ? 0.0f : 100.0f, 0, neutre ? 0.0f : 20.0f, neutre ? 0.0f : 35.0f };
+
+            const int taille = (int) std::min ((size_t) bloc, g.size() - debut);
+            m.traiter (g.data() + debut, d.data() + debut, taille, r);
+            reference->traiter (gr.data() + debut, dr.data() + debut, taille, r);
+
+            ASSERT_EQ (m.mesures.correlation.load(), reference->correlation) << bloc << " @" << debut;
+            for (size_t k = 0; k < 4; ++k)
+            {
+                ASSERT_EQ (m.mesures.largeur[k].load(), reference->largeur[k]) << bloc << " @" << debut;
+                ASSERT_EQ (m.mesures.niveau[k].load(), reference->niveau[k]) << bloc << " @" << debut;
+            }
+        }
+
+        EXPECT_TRUE (memesBits (g, gr)) << bloc;
+        EXPECT_TRUE (memesBits (d, dr)) << bloc;
+        EXPECT_FALSE (memesBits (g, signaux::bruit (88200, 22, 0.9f))) << "the settings did act";
+        EXPECT_EQ (m.mesures.position.load(), reference->position);
+        for (size_t i = 0; i < 2048; ++i)
+            ASSERT_EQ (m.mesures.traceGauche[i].load(), reference->traceG[i]);
+    }
+}
