@@ -1,5 +1,6 @@
 #include "processeur/VorlaneProcessor.h"
 
+#include "editeur/VorlaneEditor.h"
 #include "processeur/EtatSauve.h"
 
 VorlaneProcessor::VorlaneProcessor()
@@ -66,7 +67,7 @@ void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::Mid
 
 juce::AudioProcessorEditor* VorlaneProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VorlaneEditor (*this);
 }
 
 void VorlaneProcessor::getStateInformation (juce::MemoryBlock& bloc)

@@ -1,0 +1,148 @@
+#include "editeur/Image.h"
+
+#include "editeur/Polices.h"
+#include "editeur/Texte.h"
+#include "processeur/VorlaneProcessor.h"
+#include "theme/Palette.h"
+
+#include <cmath>
+
+using quenmor::theme::avecAlpha;
+
+namespace
+{
+    constexpr float racineDemi = 0.7071f;
+
+    juce::Colour couleurVerdict (const quenmor::theme::Palette& couleurs, float c)
+    {
+        return c < 0.0f ? couleurs.danger : (c < 0.25f ? couleurs.attention : couleurs.bon);
+    }
+}
+
+VorlaneEditor::Image::Image (VorlaneProcessor& p) : processeur (p) {}
+
+VorlaneEditor::Image::~Image() = default;
+
+juce::String VorlaneEditor::Image::texteCorrelation (float c)
+{
+    // + 0.0f turns a negative zero into zero, which takes the plus sign.
+    c += 0.0f;
+    return (c >= 0.0f ? "+" : "") + deuxDecimales (c);
+}
+
+juce::String VorlaneEditor::Image::texteVerdict (float c)
+{
+    if (c < 0.0f)
+        return utf8 (u8"hors phase : \u00e7a s'annule en mono");
+
+    return c < 0.25f ? utf8 (u8"tr\u00e8s large : v\u00e9rifie en mono") : juce::String ("tient bien en mono");
+}
+
+void VorlaneEditor::Image::paint (juce::Graphics& g)
+{
+    const auto& couleurs = *quenmor::theme::paletteActive;
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const float hA = h - juce::jmin (68.0f, h);
+    const float S = juce::jmin (w, hA);
+    const float sx = (w - S) * 0.5f, sy = (hA - S) * 0.5f;
+    const float S2 = juce::jmax (0.0f, S - 28.0f);
+    const float x0 = sx + 14.0f, y0 = sy + 14.0f, r = S2 * 0.5f;
+    const float cx = x0 + r, cy = y0 + r;
+
+    g.setColour (couleurs.cadre);
+    g.fillRoundedRectangle (sx, sy, S, S, 10.0f);
+    g.setColour (couleurs.bordure);
+    g.drawRoundedRectangle (sx + 0.5f, sy + 0.5f, juce::jmax (0.0f, S - 1.0f), juce::jmax (0.0f, S - 1.0f), 10.0f, 1.0f);
+
+    g.setColour (couleurs.bordureForte);
+    g.drawLine (cx, y0, cx, y0 + S2, 1.0f);
+    g.drawLine (x0, cy, x0 + S2, cy, 1.0f);
+
+    const float d = 0.7f * r;
+    g.setColour (couleurs.bordure);
+    g.drawLine (cx - d, cy - d, cx + d, cy + d, 1.0f);
+    g.drawLine (cx + d, cy - d, cx - d, cy + d, 1.0f);
+
+    g.setColour (couleurs.texteDiscret);
+    g.setFont (police (10.0f, true));
+    g.drawText ("G", juce::Rectangle<float> (x0, y0, 20.0f, 14.0f), juce::Justification::centredLeft, true);
+    g.drawText ("D", juce::Rectangle<float> (x0 + S2 - 20.0f, y0, 20.0f, 14.0f), juce::Justification::centredRight, true);
+    g.drawText ("MONO", juce::Rectangle<float> (cx - 30.0f, y0 - 1.0f, 60.0f, 12.0f), juce::Justification::centred, true);
+
+    peindrePoints (g, cx, cy, r);
+    peindreCompatibilite (g);
+}
+
+void VorlaneEditor::Image::peindrePoints (juce::Graphics& g, float cx, float cy, float r)
+{
+    const auto& mesures = processeur.moteur.mesures;
+    constexpr int masque = Mesures::tailleTrace - 1;
+    static_assert ((Mesures::tailleTrace & masque) == 0, "the ring is walked with a mask");
+
+    std::array<float, pointsAffiches> gauche, droite;
+    const int position = mesures.position.load (std::memory_order_acquire);
+    float crete = 0.0001f;
+
+    for (int k = 0; k < pointsAffiches; ++k)
+    {
+        const auto i = (size_t) ((position - k) & masque);
+        gauche[(size_t) k] = mesures.traceGauche[i].load (std::memory_order_relaxed);
+        droite[(size_t) k] = mesures.traceDroite[i].load (std::memory_order_relaxed);
+        crete = juce::jmax (crete, std::abs (gauche[(size_t) k]), std::abs (droite[(size_t) k]));
+    }
+
+    creteLissee = juce::jmax (creteLissee * 0.92f, crete);
+    const float a = (0.92f * r) / (creteLissee * 1.4142f) * racineDemi;
+
+    g.setColour (avecAlpha (quenmor::theme::paletteActive->accentVif, 140));
+
+    for (size_t k = 0; k < (size_t) pointsAffiches; ++k)
+    {
+        const float x = cx - (gauche[k] - droite[k]) * a;
+        const float y = cy - (gauche[k] + droite[k]) * a;
+        g.fillRect (juce::Rectangle<float> (x - 0.75f, y - 0.75f, 1.5f, 1.5f));
+    }
+}
+
+void VorlaneEditor::Image::peindreCompatibilite (juce::Graphics& g) const
+{
+    const auto& couleurs = quenmor::theme::paletteSombre;
+    const float c = processeur.moteur.mesures.correlation.load();
+    const float w = (float) getWidth();
+    const float b = juce::jmin (58.0f, (float) getHeight());
+    auto section = juce::Rectangle<float> (0.0f, (float) getHeight() - b, w, b);
+
+    const auto titre = section.removeFromTop (juce::jmin (16.0f, section.getHeight()));
+    g.setColour (couleurs.texteDiscret);
+    g.setFont (police (10.5f, true));
+    g.drawText (utf8 (u8"COMPATIBILIT\u00c9 MONO"), titre, juce::Justification::centredLeft, false);
+    g.setColour (couleurs.textePrincipal);
+    g.setFont (policeMono (11.0f, true));
+    g.drawText (texteCorrelation (c), titre, juce::Justification::centredRight, false);
+
+    section.removeFromTop (juce::jmin (6.0f, section.getHeight()));
+    const auto barre = section.removeFromTop (juce::jmin (12.0f, section.getHeight()));
+    const auto couleur = couleurVerdict (couleurs, c);
+
+    if (! barre.isEmpty())
+    {
+        const float yb = barre.getY(), hb = barre.getHeight();
+        const float p = (c + 1.0f) * 0.5f * w, mw = 0.5f * w;
+
+        g.setColour (couleurs.bordure);
+        g.fillRoundedRectangle (barre, juce::jmin (6.0f, hb * 0.5f));
+        g.setColour (avecAlpha (couleur, 204));
+        g.fillRoundedRectangle (juce::jmin (p, mw), yb + 2.0f, std::abs (p - mw), juce::jmax (0.0f, hb - 4.0f), 4.0f);
+        g.setColour (couleurs.textePrincipal);
+        g.fillRect (juce::Rectangle<float> (p - 1.5f, yb - 2.0f, 3.0f, hb + 4.0f));
+    }
+
+    section.removeFromTop (juce::jmin (6.0f, section.getHeight()));
+
+    if (! section.isEmpty())
+    {
+        g.setColour (couleur);
+        g.setFont (police (10.5f));
+        g.drawText (texteVerdict (c), section, juce::Justification::centredLeft, true);
+    }
+}

@@ -1,0 +1,207 @@
+#include "editeur/VorlaneEditor.h"
+
+#include "editeur/Carte.h"
+#include "editeur/Curseur.h"
+#include "editeur/Decor.h"
+#include "editeur/Image.h"
+#include "editeur/Logo.h"
+#include "editeur/Polices.h"
+#include "editeur/Texte.h"
+#include "processeur/VorlaneProcessor.h"
+#include "theme/Palette.h"
+
+#include <RessourcesVorlane.h>
+
+#include <cmath>
+
+namespace
+{
+    using quenmor::theme::Palette;
+
+    constexpr int intervalleMs = 33;
+    constexpr int ticsParVerification = 30;   // the dark-mode setting is polled about once a second
+    constexpr int decalageSlogan = 135;       // the logo at size 15 is about 119 px wide
+
+    const char* const infoCarte = u8"Les 4 bandes, du grave \u00e0 l'aigu : glisse une limite pour la d\u00e9placer "
+                                  u8"(double-clic = sa place de d\u00e9part). Le ruban montre la largeur : fin = mono, "
+                                  u8"\u00e9pais = large. Les petits traits : la st\u00e9r\u00e9o qui arrive.";
+    const char* const infoImage = u8"L'image st\u00e9r\u00e9o qui sort : un trait vertical = du mono, une forme large = "
+                                  u8"beaucoup de st\u00e9r\u00e9o. En dessous : si la corr\u00e9lation passe sous z\u00e9ro, "
+                                  u8"des choses s'annulent quand on \u00e9coute en mono.";
+    const char* const infoElargir = u8"\u00c9largir la bande : jusqu'\u00e0 deux fois plus de st\u00e9r\u00e9o (+100 %). "
+                                    u8"Double-clic = 0.";
+    const char* const infoMono = u8"Resserrer la bande vers le mono : \u00e0 100 %, mono pur (le grave en mono : une basse "
+                                 u8"et un kick solides, sur tous les syst\u00e8mes). Double-clic = 0.";
+    const char* const slogan = u8"la st\u00e9r\u00e9o r\u00e9gl\u00e9e bande par bande";
+    const char* const aideStereo = u8"\u00c9cout\u00e9 en mono, le son ne change jamais : seuls les c\u00f4t\u00e9s "
+                                   u8"(la st\u00e9r\u00e9o) bougent. Aucun retard.";
+    const char* const aideMono = u8"Piste mono : il n'y a pas de st\u00e9r\u00e9o \u00e0 r\u00e9gler. Mets Vorlane sur une "
+                                 u8"piste st\u00e9r\u00e9o ou un bus.";
+}
+
+VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
+    : juce::AudioProcessorEditor (p), processeur (p)
+{
+    quenmor::theme::paletteActive = &quenmor::theme::paletteClaire;
+    decor = std::make_unique<Decor> (RessourcesVorlane::fond_jpg, (size_t) RessourcesVorlane::fond_jpgSize);
+
+    carte = std::make_unique<Carte> (p);
+    carte->setTooltip (utf8 (infoCarte));
+    addAndMakeVisible (*carte);
+    image = std::make_unique<Image> (p);
+    image->setTooltip (utf8 (infoImage));
+    addAndMakeVisible (*image);
+
+    for (size_t i = 0; i < curseursElargir.size(); ++i)
+    {
+        const int bande = (int) i + 1;
+        curseursElargir[i] = std::make_unique<Curseur> (p.parametres, idElargir (bande), utf8 (u8"\u00c9largir"),
+                                                        &Palette::elargirDebut, &Palette::elargirFin, Curseur::texteElargir);
+        curseursMono[i] = std::make_unique<Curseur> (p.parametres, idMono (bande), "Mono",
+                                                     &Palette::monoDebut, &Palette::monoFin, Curseur::texteMono);
+        curseursElargir[i]->setTooltip (utf8 (infoElargir));
+        curseursMono[i]->setTooltip (utf8 (infoMono));
+        addAndMakeVisible (*curseursElargir[i]);
+        addAndMakeVisible (*curseursMono[i]);
+    }
+
+    setResizable (true, true);
+    setResizeLimits (760, 500, 1400, 900);
+    setSize (900, 560);
+    resized();
+    repaint();
+
+    setLookAndFeel (&lookAndFeel);
+    appliqueTheme();
+    rafraichit();
+    startTimer (intervalleMs);
+}
+
+VorlaneEditor::~VorlaneEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+    decor.reset();
+}
+
+//==============================================================================
+void VorlaneEditor::resized()
+{
+    disposition = disposer (getWidth(), getHeight());
+
+    carte->setBounds (disposition.zoneCarte);
+    image->setBounds (disposition.zoneImage);
+
+    for (size_t i = 0; i < curseursElargir.size(); ++i)
+    {
+        curseursElargir[i]->setBounds (disposition.zonesElargir[i]);
+        curseursMono[i]->setBounds (disposition.zonesMono[i]);
+    }
+
+    decor->placerPanneaux (disposition.panneaux);
+}
+
+void VorlaneEditor::appliqueTheme()
+{
+    quenmor::theme::paletteActive = &quenmor::theme::paletteClaire;
+    const auto& couleurs = *quenmor::theme::paletteActive;
+
+    lookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, couleurs.infobulle);
+    lookAndFeel.setColour (juce::TooltipWindow::textColourId, couleurs.textePrincipal);
+    lookAndFeel.setColour (juce::TooltipWindow::outlineColourId, couleurs.bordureForte);
+    infobulles.sendLookAndFeelChange();
+    repaint();
+}
+
+void VorlaneEditor::timerCallback()
+{
+    if (++compteurTic >= ticsParVerification)
+    {
+        compteurTic = 0;
+        suivi.verifie();
+    }
+
+    rafraichit();
+}
+
+void VorlaneEditor::rafraichit()
+{
+    const bool stereo = processeur.getChannelCountOfBus (true, 0) > 1;
+
+    if (stereo != entreeStereo)
+    {
+        entreeStereo = stereo;
+        repaint (disposition.zonePied);
+    }
+
+    carte->repaint();
+    image->repaint();
+    repaint (disposition.zoneEntete.getUnion (disposition.zonePied));
+
+    for (const auto& zone : disposition.zonesLibelles)
+        repaint (zone);
+}
+
+//==============================================================================
+juce::String VorlaneEditor::texteGamme (int bande, const std::array<float, 3>& l)
+{
+    switch (bande)
+    {
+        case 1:  return utf8 (u8"jusqu'\u00e0 ") + texteLimite (l[0]);
+        case 2:  return texteLimite (l[0]) + utf8 (u8" \u2013 ") + texteLimite (l[1]);
+        case 3:  return texteLimite (l[1]) + utf8 (u8" \u2013 ") + texteLimite (l[2]);
+        default: return utf8 (u8"\u00e0 partir de ") + texteLimite (l[2]);
+    }
+}
+
+void VorlaneEditor::paint (juce::Graphics& g)
+{
+    decor->dessiner (g, getWidth(), getHeight());
+    peindreEntete (g);
+    peindreLibelles (g);
+    peindrePied (g);
+}
+
+void VorlaneEditor::peindreEntete (juce::Graphics& g)
+{
+    const auto& couleurs = quenmor::theme::paletteSombre;
+    const auto& entete = disposition.zoneEntete;
+
+    dessineLogo (g, (float) entete.getX(), (float) entete.getY() + (float) entete.getHeight() * 0.5f, 15.0f,
+                 couleurs.logoTexte, 1.0f, couleurs.logoDebut, couleurs.logoFin);
+
+    g.setColour (couleurs.texteDiscret);
+    g.setFont (police (12.0f));
+    g.drawText (utf8 (slogan), entete.withTrimmedLeft (juce::jmin (decalageSlogan, entete.getWidth())),
+                juce::Justification::centredLeft, true);
+}
+
+void VorlaneEditor::peindreLibelles (juce::Graphics& g)
+{
+    const auto& couleurs = quenmor::theme::paletteSombre;
+    const auto limites = carte->limitesAffichees();
+
+    for (size_t i = 0; i < disposition.zonesLibelles.size(); ++i)
+    {
+        auto zone = disposition.zonesLibelles[i];
+        const auto nom = zone.removeFromTop (juce::jmin (17, zone.getHeight()));
+
+        g.setColour (couleurs.textePrincipal);
+        g.setFont (police (13.5f, true));
+        g.drawText (nomBande ((int) i + 1), nom, juce::Justification::centredLeft, true);
+
+        g.setColour (couleurs.texteDiscret);
+        g.setFont (policeMono (10.5f));
+        g.drawText (texteGamme ((int) i + 1, limites), zone, juce::Justification::topLeft, true);
+    }
+}
+
+void VorlaneEditor::peindrePied (juce::Graphics& g)
+{
+    const auto& couleurs = quenmor::theme::paletteSombre;
+    const auto& pied = disposition.zonePied;
+
+    g.setColour (entreeStereo ? couleurs.texteDiscret : couleurs.attention);
+    g.setFont (police (11.0f, ! entreeStereo));
+    g.drawFittedText (utf8 (entreeStereo ? aideStereo : aideMono), pied, juce::Justification::centredLeft, 1, 0.85f);
+}

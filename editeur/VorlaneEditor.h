@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editeur/Disposition.h"
+#include "theme/Suivi.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class VorlaneProcessor;
+
+// The plug-in window. Over the background picture: a header with the logo, the tagline and
+// the Auto button; the band map with the four band columns under it; the stereo image on the
+// right; one line of help that also carries the auto-adjust messages. Everything runs on the
+// message thread; what moves with the audio is repainted every 33 ms.
+class VorlaneEditor : public juce::AudioProcessorEditor, public juce::Timer
+{
+public:
+    class Curseur;
+    class Carte;
+    class Image;
+    class BoutonAuto;
+    struct Decor;
+
+    explicit VorlaneEditor (VorlaneProcessor&);
+    ~VorlaneEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // Puts the cards back on the light palette, recolours the tooltips and repaints.
+    void appliqueTheme();
+
+    // Repaints what moves with the audio: band map, stereo image, header with footer, captions.
+    void rafraichit();
+
+    // The frequency range under a band's caption (1 to 4), for limits in ascending order.
+    static juce::String texteGamme (int bande, const std::array<float, 3>& limites);
+
+    // The follower of the system's dark mode, through which its notifications arrive.
+    quenmor::theme::Suivi& suiviTheme() noexcept   { return suivi; }
+
+private:
+    void peindreEntete (juce::Graphics&);
+    void peindreLibelles (juce::Graphics&);
+    void peindrePied (juce::Graphics&);
+
+    VorlaneProcessor& processeur;
+    std::unique_ptr<Carte> carte;
+    std::unique_ptr<Image> image;
+    std::array<std::unique_ptr<Curseur>, 4> curseursElargir, curseursMono;
+    juce::LookAndFeel_V4 lookAndFeel;
+    juce::TooltipWindow infobulles { this, 500 };
+    bool entreeStereo = true;
+    Disposition disposition;
+    quenmor::theme::Suivi suivi { [this] (bool) { appliqueTheme(); } };
+    int compteurTic = 0;
+    std::unique_ptr<Decor> decor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlaneEditor)
+};
