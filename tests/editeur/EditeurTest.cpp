@@ -1,0 +1,231 @@
+#include "editeur/Carte.h"
+#include "editeur/Curseur.h"
+#include "editeur/Fenetre.h"
+#include "editeur/Image.h"
+#include "editeur/VorlaneEditor.h"
+#include "processeur/VorlaneProcessor.h"
+#include "theme/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using quenmor::theme::paletteClaire;
+    using quenmor::theme::paletteSombre;
+    using R = juce::Rectangle<int>;
+
+    juce::String u (const char* texte)   { return juce::String::fromUTF8 (texte); }
+
+    class Editeur : public ::testing::Test
+    {
+    protected:
+        VorlaneEditor& ouvrir()
+        {
+            editeur.reset (static_cast<VorlaneEditor*> (processeur.createEditor()));
+            editeur->setVisible (true);
+            return *editeur;
+        }
+
+        void monoPiste (bool mono)
+        {
+            const auto canaux = mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+            juce::AudioProcessor::BusesLayout disposition;
+            disposition.inputBuses.add (canaux);
+            disposition.outputBuses.add (canaux);
+            ASSERT_TRUE (processeur.setBusesLayout (disposition));
+        }
+
+        VorlaneProcessor processeur;
+        std::unique_ptr<VorlaneEditor> editeur;
+    };
+}
+
+TEST_F (Editeur, OpensAt900By560ResizableWithinLimits)
+{
+    auto& e = ouvrir();
+    EXPECT_EQ (e.getBounds(), R (0, 0, 900, 560));
+    EXPECT_TRUE (e.isResizable());
+    ASSERT_NE (e.getConstrainer(), nullptr);
+    EXPECT_EQ (e.getConstrainer()->getMinimumWidth(), 760);
+    EXPECT_EQ (e.getConstrainer()->getMinimumHeight(), 500);
+    EXPECT_EQ (e.getConstrainer()->getMaximumWidth(), 1400);
+    EXPECT_EQ (e.getConstrainer()->getMaximumHeight(), 900);
+    EXPECT_EQ (e.getConstrainer()->getFixedAspectRatio(), 0.0);
+    ASSERT_NE (e.resizableCorner, nullptr);
+    EXPECT_TRUE (e.resizableCorner->isVisible());
+
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::Carte> (e).at (0)->getBounds(), R (16, 66, 637, 305));
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::Image> (e).at (0)->getBounds(), R (667, 66, 217, 437));
+
+    // Added band by band, widening before narrowing.
+    const auto curseurs = fenetre::enfants<VorlaneEditor::Curseur> (e);
+    ASSERT_EQ (curseurs.size(), 8u);
+    const int colonnes[] { 16, 178, 340, 502 };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (curseurs[2 * i]->getBounds(), R (colonnes[i], 415, 150, 40));
+        EXPECT_EQ (curseurs[2 * i + 1]->getBounds(), R (colonnes[i], 463, 150, 40));
+    }
+
+    e.setSize (1200, 700);
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::Image> (e).at (0)->getBounds(), R (1200 - 16 - 260, 66, 260, 577));
+}
+
+TEST_F (Editeur, EachPartCarriesItsTooltip)
+{
+    auto& e = ouvrir();
+
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::Carte> (e).at (0)->getTooltip(),
+               u (u8"Les 4 bandes, du grave \u00e0 l'aigu : glisse une limite pour la d\u00e9placer (double-clic = sa place "
+                  u8"de d\u00e9part). Le ruban montre la largeur : fin = mono, \u00e9pais = large. Les petits traits : la "
+                  u8"st\u00e9r\u00e9o qui arrive."));
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::Image> (e).at (0)->getTooltip(),
+               u (u8"L'image st\u00e9r\u00e9o qui sort : un trait vertical = du mono, une forme large = beaucoup de "
+                  u8"st\u00e9r\u00e9o. En dessous : si la corr\u00e9lation passe sous z\u00e9ro, des choses s'annulent "
+                  u8"quand on \u00e9coute en mono."));
+
+    const auto curseurs = fenetre::enfants<VorlaneEditor::Curseur> (e);
+    for (size_t i = 0; i < curseurs.size(); i += 2)
+    {
+        EXPECT_EQ (curseurs[i]->getTooltip(), u (u8"\u00c9largir la bande : jusqu'\u00e0 deux fois plus de "
+                                                 u8"st\u00e9r\u00e9o (+100 %). Double-clic = 0."));
+        EXPECT_EQ (curseurs[i + 1]->getTooltip(), u (u8"Resserrer la bande vers le mono : \u00e0 100 %, mono pur (le "
+                                                     u8"grave en mono : une basse et un kick solides, sur tous les "
+                                                     u8"syst\u00e8mes). Double-clic = 0."));
+        EXPECT_TRUE (curseurs[i]->glissiere.getTooltip().isEmpty());
+    }
+}
+
+TEST_F (Editeur, TooltipsAreWhiteWithDarkTextAndAGreyOutline)
+{
+    auto& e = ouvrir();
+    auto* infobulle = fenetre::enfants<juce::TooltipWindow> (e).at (0);
+
+    infobulle->displayTip ({ 200, 200 }, "Double-clic = 0.");
+    ASSERT_TRUE (infobulle->isVisible());
+    const auto rendu = fenetre::rendre (*infobulle);
+    const int w = rendu.getWidth(), h = rendu.getHeight();
+
+    EXPECT_EQ (rendu.getPixelAt (w / 2, 2), juce::Colour (0xFFFFFFFF));
+    EXPECT_PRED3 (fenetre::proche, rendu.getPixelAt (0, h / 2), juce::Colour (0xFFCBC8D8), 3);
+    EXPECT_GT (fenetre::compter (rendu, { 2, 2, w - 4, h - 4 }, juce::Colour (0xFF17151F), 20), 10);
+}
+
+TEST_F (Editeur, BandCaptionRanges)
+{
+    const std::array<float, 3> limites { 120.0f, 800.0f, 5000.0f };
+    EXPECT_EQ (VorlaneEditor::texteGamme (1, limites), u (u8"jusqu'\u00e0 120 Hz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (2, limites), u (u8"120 Hz \u2013 800 Hz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (3, limites), u (u8"800 Hz \u2013 5,0 kHz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (4, limites), u (u8"\u00e0 partir de 5,0 kHz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (4, { 30.0f, 45.0f, 12340.0f }), u (u8"\u00e0 partir de 12,34 kHz"));
+}
+
+TEST_F (Editeur, MonoTrackShowsTheAmberNotice)
+{
+    const auto pied = R (16, 507, 868, 22);
+    auto ambre = [&] (VorlaneEditor& e) { return fenetre::compter (fenetre::rendre (e), pied, paletteSombre.attention, 30); };
+
+    auto& stereo = ouvrir();
+    EXPECT_EQ (ambre (stereo), 0);
+
+    monoPiste (true);
+    auto& mono = ouvrir();
+    EXPECT_GT (ambre (mono), 30);
+
+    // Back to stereo: the normal help line within one tick.
+    monoPiste (false);
+    mono.timerCallback();
+    EXPECT_EQ (ambre (mono), 0);
+}
+
+TEST_F (Editeur, HeaderShowsLogoAndTagline)
+{
+    const auto rendu = fenetre::rendre (ouvrir());
+
+    // The mark's gradient, and the white wordmark beside it.
+    EXPECT_GT (fenetre::compter (rendu, { 16, 24, 28, 24 }, paletteSombre.logoDebut, 40), 10);
+    EXPECT_GT (fenetre::compter (rendu, { 16, 24, 28, 24 }, paletteSombre.logoFin, 40), 10);
+    EXPECT_GT (fenetre::compter (rendu, { 46, 24, 90, 24 }, juce::Colours::white, 30), 30);
+
+    // The tagline starts 135 px right of the header's edge, in the dim text colour.
+    EXPECT_EQ (fenetre::compter (rendu, { 137, 16, 10, 40 }, juce::Colours::white, 60), 0);
+    EXPECT_GT (fenetre::compter (rendu, { 151, 24, 170, 24 }, juce::Colour (0xFF98958F), 40), 20);
+}
+
+TEST_F (Editeur, DarkModeChangeRepaintsAndChangesNoColour)
+{
+    auto& e = ouvrir();
+    const auto avant = fenetre::rendre (e);
+    auto& suivi = e.suiviTheme();
+
+    auto& repeints = fenetre::Repeints::surveiller (e);
+    suivi.modeSombre = ! suivi.modeSombre;
+    suivi.darkModeSettingChanged();
+    ASSERT_EQ (repeints.zones.size(), 1u);
+    EXPECT_EQ (repeints.zones[0], e.getLocalBounds());
+
+    // Missed notifications are caught by the timer, about once a second.
+    repeints.zones.clear();
+    suivi.modeSombre = ! suivi.modeSombre;
+    for (int tic = 0; tic < 29; ++tic)
+        e.timerCallback();
+    EXPECT_EQ (std::count (repeints.zones.begin(), repeints.zones.end(), e.getLocalBounds()), 0);
+    e.timerCallback();
+    EXPECT_EQ (std::count (repeints.zones.begin(), repeints.zones.end(), e.getLocalBounds()), 1);
+
+    e.setCachedComponentImage (nullptr);
+    EXPECT_EQ (quenmor::theme::paletteActive, &paletteClaire);
+    EXPECT_TRUE (fenetre::identiques (avant, fenetre::rendre (e)));
+}
+
+TEST_F (Editeur, TwoWindowsOpenAtOnceStayIdentical)
+{
+    auto& premiere = ouvrir();
+    const auto seule = fenetre::rendre (premiere);
+
+    VorlaneProcessor autre;
+    const std::unique_ptr<juce::AudioProcessorEditor> seconde (autre.createEditor());
+
+    EXPECT_EQ (quenmor::theme::paletteActive, &paletteClaire);
+    EXPECT_TRUE (fenetre::identiques (seule, fenetre::rendre (premiere)));
+    EXPECT_TRUE (fenetre::identiques (seule, fenetre::rendre (*seconde)));
+}
+
+TEST_F (Editeur, TimerRepaintsOnlyTheLiveRegions)
+{
+    auto& e = ouvrir();
+    auto& repeints = fenetre::Repeints::surveiller (e);
+    e.timerCallback();
+
+    std::vector<R> attendues { R (16, 66, 637, 305), R (667, 66, 217, 437), R (16, 16, 868, 513),
+                               R (16, 383, 150, 32), R (178, 383, 150, 32), R (340, 383, 150, 32), R (502, 383, 150, 32) };
+    auto triees = [] (std::vector<R> v)
+    {
+        std::sort (v.begin(), v.end(), [] (R a, R b)
+        {
+            return std::make_tuple (a.getX(), a.getY(), a.getWidth()) < std::make_tuple (b.getX(), b.getY(), b.getWidth());
+        });
+        return v;
+    };
+    EXPECT_EQ (triees (repeints.zones), triees (attendues));
+
+    // A change of the input bus also repaints the footer.
+    repeints.zones.clear();
+    monoPiste (true);
+    e.timerCallback();
+    EXPECT_EQ (std::count (repeints.zones.begin(), repeints.zones.end(), R (16, 507, 868, 22)), 1);
+    e.setCachedComponentImage (nullptr);
+}
+
+TEST_F (Editeur, TinySizesPaintWithoutTrouble)
+{
+    auto& e = ouvrir();
+    for (const auto& taille : { R (0, 0, 0, 0), R (0, 0, 1, 1), R (0, 0, 40, 30), R (0, 0, 200, 90) })
+    {
+        e.setSize (taille.getWidth(), taille.getHeight());
+        e.timerCallback();
+        const auto rendu = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (rendu.getBounds(), taille.isEmpty() ? R() : taille);
+    }
+}

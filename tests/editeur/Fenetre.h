@@ -1,0 +1,204 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// What the window tests need: snapshots and their pixels, mouse events delivered in JUCE's
+// order, the host gestures a processor reports, and the repaints a component asks for.
+namespace fenetre
+{
+    inline juce::Image rendre (juce::Component& c)
+    {
+        return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    }
+
+    // Largest difference of the red, green and blue channels.
+    inline int ecart (juce::Colour a, juce::Colour b)
+    {
+        return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                           std::abs (a.getBlue() - b.getBlue()));
+    }
+
+    inline bool proche (juce::Colour a, juce::Colour b, int tolerance = 2)   { return ecart (a, b) <= tolerance; }
+
+    // How many pixels of a region are within `tolerance` of a colour.
+    inline int compter (const juce::Image& image, juce::Rectangle<int> zone, juce::Colour couleur, int tolerance)
+    {
+        int n = 0;
+        zone = zone.getIntersection (image.getBounds());
+        for (int y = zone.getY(); y < zone.getBottom(); ++y)
+            for (int x = zone.getX(); x < zone.getRight(); ++x)
+                n += proche (image.getPixelAt (x, y), couleur, tolerance) ? 1 : 0;
+        return n;
+    }
+
+    // On a transparent snapshot, the colour of the most opaque pixel of a region, alpha restored
+    // to full: the colour a text or a shape was drawn in.
+    inline juce::Colour encre (const juce::Image& image, juce::Rectangle<int> zone)
+    {
+        juce::Colour plusOpaque = juce::Colours::transparentBlack;
+        zone = zone.getIntersection (image.getBounds());
+        for (int y = zone.getY(); y < zone.getBottom(); ++y)
+            for (int x = zone.getX(); x < zone.getRight(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > plusOpaque.getAlpha())
+                    plusOpaque = image.getPixelAt (x, y);
+        return plusOpaque;
+    }
+
+    inline bool identiques (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    // Calls a component's mouse handlers as JUCE does for the main mouse: the press, the drags,
+    // the release, and for a second click the double-click after its release.
+    class Souris
+    {
+    public:
+        explicit Souris (juce::Component& c) : cible (c) {}
+
+        void appuyer (juce::Point<float> p, int clics = 1)
+        {
+            appui = p;
+            glisse = false;
+            cible.mouseDown (evenement (p, clics));
+        }
+
+        void glisser (juce::Point<float> p)
+        {
+            glisse = true;
+            cible.mouseDrag (evenement (p, 1));
+        }
+
+        void relacher (juce::Point<float> p, int clics = 1)
+        {
+            cible.mouseUp (evenement (p, clics));
+            if (clics >= 2)
+                cible.mouseDoubleClick (evenement (p, clics));
+        }
+
+        void bouger (juce::Point<float> p)   { cible.mouseMove (evenement (p, 0)); }
+        void sortir (juce::Point<float> p)   { cible.mouseExit (evenement (p, 0)); }
+        void cliquer (juce::Point<float> p)  { appuyer (p); relacher (p); }
+
+        void doubleCliquer (juce::Point<float> p)
+        {
+            cliquer (p);
+            appuyer (p, 2);
+            relacher (p, 2);
+        }
+
+    private:
+        juce::MouseEvent evenement (juce::Point<float> p, int clics) const
+        {
+            const auto maintenant = juce::Time::getCurrentTime();
+            return { juce::Desktop::getInstance().getMainMouseSource(), p,
+                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                     &cible, &cible, maintenant, appui, maintenant, clics, glisse };
+        }
+
+        juce::Component& cible;
+        juce::Point<float> appui;
+        bool glisse = false;
+    };
+
+    // The host's view of parameter changes: "debut 1", "valeur 1", "fin 1" (parameter index).
+    class Gestes : public juce::AudioProcessorListener
+    {
+    public:
+        explicit Gestes (juce::AudioProcessor& p) : processeur (p)   { processeur.addListener (this); }
+        ~Gestes() override                                            { processeur.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int i, float) override   { noter ("valeur", i); }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { noter ("debut", i); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override   { noter ("fin", i); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        // Every value inside a gesture of its parameter, no gesture opened twice or closed unopened.
+        bool bienFormes() const
+        {
+            std::vector<int> ouverts;
+            for (const auto& e : journal)
+            {
+                const int i = std::stoi (e.substr (e.find (' ') + 1));
+                const bool ouvert = std::find (ouverts.begin(), ouverts.end(), i) != ouverts.end();
+                if (e.rfind ("debut", 0) == 0)
+                {
+                    if (ouvert)
+                        return false;
+                    ouverts.push_back (i);
+                }
+                else if (e.rfind ("fin", 0) == 0)
+                {
+                    if (! ouvert)
+                        return false;
+                    ouverts.erase (std::find (ouverts.begin(), ouverts.end(), i));
+                }
+                else if (! ouvert)
+                {
+                    return false;
+                }
+            }
+            return ouverts.empty();
+        }
+
+        int valeurs() const
+        {
+            return (int) std::count_if (journal.begin(), journal.end(), [] (const auto& e) { return e.rfind ("valeur", 0) == 0; });
+        }
+
+        std::vector<std::string> journal;
+
+    private:
+        void noter (const char* quoi, int i)   { journal.push_back (std::string (quoi) + " " + std::to_string (i)); }
+
+        juce::AudioProcessor& processeur;
+    };
+
+    // Put on a component, records every area it or its children ask to repaint, in its own
+    // coordinates, and lets the request go on. The component must be visible.
+    class Repeints : public juce::CachedComponentImage
+    {
+    public:
+        static Repeints& surveiller (juce::Component& c)
+        {
+            auto* r = new Repeints (c);
+            c.setCachedComponentImage (r);
+            r->zones.clear();
+            return *r;
+        }
+
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override                          { zones.push_back (composant.getLocalBounds()); return true; }
+        bool invalidate (const juce::Rectangle<int>& z) override { zones.push_back (z); return true; }
+        void releaseResources() override {}
+
+        std::vector<juce::Rectangle<int>> zones;
+
+    private:
+        explicit Repeints (juce::Component& c) : composant (c) {}
+        juce::Component& composant;
+    };
+
+    // The children of a component of one type, in the order they were added.
+    template <typename Type>
+    std::vector<Type*> enfants (juce::Component& parent)
+    {
+        std::vector<Type*> trouves;
+        for (auto* c : parent.getChildren())
+            if (auto* t = dynamic_cast<Type*> (c))
+                trouves.push_back (t);
+        return trouves;
+    }
+}
