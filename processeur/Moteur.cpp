@@ -1,10 +1,17 @@
 #include "processeur/Moteur.h"
 
+#include "processeur/SeparationAvx.h"
+
 #include <algorithm>
 #include <cmath>
 
-Moteur::Moteur() noexcept
+static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], two doubles");
+
+Moteur::Moteur (bool autoriserAvx) noexcept
+    : avx (autoriserAvx && avxDisponible())
 {
+    static_assert (sizeof (Section) == 7 * sizeof (Paire), "the AVX split reads sections as 7 pairs");
+
     for (auto& s : bancs)
     {
         s.b0 = Paire::memes (1.0);
@@ -180,7 +187,17 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
         }
 
         std::array<Tranche, 4> bandes;
-        separer (x, bandes, n);
+
+        if (avx)
+        {
+            auto doubles = [] (auto& tranche) { return reinterpret_cast<double*> (tranche.data()); };
+            double* const sorties[4] { doubles (bandes[0]), doubles (bandes[1]), doubles (bandes[2]), doubles (bandes[3]) };
+            separerAvx (doubles (bancs), doubles (x), sorties, n);
+        }
+        else
+        {
+            separer (x, bandes, n);
+        }
         melanger (bandes, gauche + debut, droite + debut, n, cibles, cibleMelange, p);
     }
 

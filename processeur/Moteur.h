@@ -13,7 +13,9 @@
 class Moteur
 {
 public:
-    Moteur() noexcept;
+    // The crossover runs on 256-bit AVX registers where the processor has them, unless told not
+    // to; both ways give the same bits.
+    explicit Moteur (bool autoriserAvx = true) noexcept;
 
     // Sets the sample rate (48 kHz when not above 1000 Hz) and resets filters, smoothing and meters.
     void preparer (double frequence) noexcept;
@@ -71,6 +73,7 @@ private:
     void melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                    const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
 
+    const bool avx;
     double frequence = 48000.0;
     std::array<Section, nombreSections> bancs;
     std::array<double, 3> frequencesFiltres {};
