@@ -72,15 +72,15 @@ namespace
         return g;
     }
 
-    std::vector<std::pair<juce::String, float>> valeurs (const Resultat& r)
+    using Valeurs = std::vector<std::pair<juce::String, float>>;
+
+    Valeurs valeurs (const Resultat& r)
     {
-        std::vector<std::pair<juce::String, float>> v;
+        Valeurs v;
         for (const auto& c : r.consignes)
             v.emplace_back (c.idParametre, c.valeur);
         return v;
     }
-
-    using Valeurs = std::vector<std::pair<juce::String, float>>;
 
     Valeurs consignesAttendues (std::array<float, 4> elargir, std::array<float, 4> mono)
     {
@@ -89,7 +89,8 @@ namespace
                  { "elargir3", elargir[2] }, { "mono3", mono[2] }, { "elargir4", elargir[3] }, { "mono4", mono[3] } };
     }
 
-    // A render that counts its calls and scales the side of the whole buffer.
+    // A stand-in for the engine that counts its calls and scales the side of the whole buffer
+    // by one factor, whatever the settings.
     struct RenduCompte
     {
         int appels = 0;
