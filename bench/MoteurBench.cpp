@@ -2,6 +2,7 @@
 #include "processeur/Moteur.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
 
@@ -36,6 +37,9 @@ namespace
         r.mono = { 100, 0, 0, 0 };
         int position = 0;
         long long blocs = 0;
+
+        // As in the processor, denormals are flushed to zero while audio is processed.
+        const juce::ScopedNoDenormals sansDenormaux;
 
         for (auto _ : etat)
         {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], two doubles");
 
@@ -217,6 +218,8 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
 
 // Per sample: gains glide, bands are metered before any gain, the fade moves one step, the
 // bands are summed back (the mid as it is, the side scaled), and the output is metered.
+// Once the gains and the fade have come to rest (one more step would leave them as they are),
+// the chunk skips stepping them: the results are the same.
 void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                        const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept
 {
@@ -227,43 +230,65 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
     const double K = coefMesure;
     const auto KK = Paire::memes (K);
 
-    for (int i = 0; i < n; ++i)
+    bool auRepos = m == cibleMelange;
+    for (size_t k = 0; k < 4; ++k)
+        auRepos = auRepos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+
+    auto parcourir = [&] (auto repos)
     {
-        const auto j = (size_t) i;
-
+        // (1, g) per band: lane by lane, the sum of (m_k, g_k·s_k) gives M and S left to right.
+        std::array<Paire, 4> facteurs;
         for (size_t k = 0; k < 4; ++k)
+            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+
+        for (int i = 0; i < n; ++i)
         {
-            gains[k] += (cibles[k] - gains[k]) * coefGain;
-            bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+            const auto j = (size_t) i;
+
+            if constexpr (! decltype (repos)::value)
+            {
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    gains[k] += (cibles[k] - gains[k]) * coefGain;
+                    facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+                }
+
+                m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+                bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+
+            const float entreeG = gauche[i], entreeD = droite[i];
+            float sortieG = entreeG, sortieD = entreeD;
+
+            if (m > 0.0f)
+            {
+                const Paire ms = bandes[0][j] * facteurs[0] + bandes[1][j] * facteurs[1]
+                               + bandes[2][j] * facteurs[2] + bandes[3][j] * facteurs[3];
+                const double M = ms.mid(), S = ms.cote(), fondu = m;
+                sortieG = static_cast<float> ((M + S - entreeG) * fondu + entreeG);
+                sortieD = static_cast<float> ((M - S - entreeD) * fondu + entreeD);
+            }
+
+            gauche[i] = sortieG;
+            droite[i] = sortieD;
+
+            const double g = sortieG, d = sortieD;
+            gg += (g * g - gg) * K;
+            dd += (d * d - dd) * K;
+            gd += (g * d - gd) * K;
+
+            p = (p + 1) & (Mesures::tailleTrace - 1);
+            mesures.traceGauche[(size_t) p].store (sortieG, std::memory_order_relaxed);
+            mesures.traceDroite[(size_t) p].store (sortieD, std::memory_order_relaxed);
         }
+    };
 
-        m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
-
-        const float entreeG = gauche[i], entreeD = droite[i];
-        float sortieG = entreeG, sortieD = entreeD;
-
-        if (m > 0.0f)
-        {
-            // Lane by lane: (m1, g1·s1) + (m2, g2·s2) + … gives M and S summed left to right.
-            auto terme = [&] (size_t k) { return bandes[k][j] * Paire::deux (1.0, (double) gains[k]); };
-            const Paire ms = terme (0) + terme (1) + terme (2) + terme (3);
-            const double M = ms.mid(), S = ms.cote(), fondu = m;
-            sortieG = static_cast<float> ((M + S - entreeG) * fondu + entreeG);
-            sortieD = static_cast<float> ((M - S - entreeD) * fondu + entreeD);
-        }
-
-        gauche[i] = sortieG;
-        droite[i] = sortieD;
-
-        const double g = sortieG, d = sortieD;
-        gg += (g * g - gg) * K;
-        dd += (d * d - dd) * K;
-        gd += (g * d - gd) * K;
-
-        p = (p + 1) & (Mesures::tailleTrace - 1);
-        mesures.traceGauche[(size_t) p].store (sortieG, std::memory_order_relaxed);
-        mesures.traceDroite[(size_t) p].store (sortieD, std::memory_order_relaxed);
-    }
+    if (auRepos)
+        parcourir (std::true_type {});
+    else
+        parcourir (std::false_type {});
 
     gainsLisses = gains;
     moyennesBandes = bandesMoyennes;

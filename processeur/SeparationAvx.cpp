@@ -103,42 +103,30 @@ bool avxDisponible() noexcept
    #endif
 }
 
-// Same structure as the two-lane split: low- and high-pass at limit 1; the compensation at
-// limit 2 of the low band beside the split at limit 2 of the high band; then the compensations
-// at limit 3 of bands 1 and 2 beside the split at limit 3.
+// Same structure as the two-lane split, all stages in one pass over the chunk: each section
+// still sees its samples in order, and the processor overlaps consecutive samples.
 VORLANE_AVX void separerAvx (double* s, const double* x, double* const bandes[4], int n) noexcept
 {
-    constexpr int tranche = 32;
-    alignas (32) double a[tranche * 2], h[tranche * 2], bande2[tranche * 2], h2[tranche * 2];
+    Etage limite1 (s, 0, 2), compensation2 (s, 12, 14), limite2 (s, 4, 6),
+          compensation3Bande1 (s, 16, 18), compensation3Bande2 (s, 20, 22), limite3 (s, 8, 10);
+    alignas (32) double a[2], h[2], bande2[2], h2[2];
 
+    for (int i = 0; i < n; ++i)
     {
-        Etage limite1 (s, 0, 2);
-        for (int i = 0; i < n; ++i)
-            separer (limite1.traiter (doubler (x + 2 * i)), a + 2 * i, h + 2 * i);
-        limite1.ranger();
+        separer (limite1.traiter (doubler (x + 2 * i)), a, h);
+        sommer (compensation2.traiter (doubler (a)), a);
+        separer (limite2.traiter (doubler (h)), bande2, h2);
+        sommer (compensation3Bande1.traiter (doubler (a)), bandes[0] + 2 * i);
+        sommer (compensation3Bande2.traiter (doubler (bande2)), bandes[1] + 2 * i);
+        separer (limite3.traiter (doubler (h2)), bandes[2] + 2 * i, bandes[3] + 2 * i);
     }
-    {
-        Etage compensation2 (s, 12, 14), limite2 (s, 4, 6);
-        for (int i = 0; i < n; ++i)
-        {
-            sommer (compensation2.traiter (doubler (a + 2 * i)), a + 2 * i);
-            separer (limite2.traiter (doubler (h + 2 * i)), bande2 + 2 * i, h2 + 2 * i);
-        }
-        compensation2.ranger();
-        limite2.ranger();
-    }
-    {
-        Etage compensation3Bande1 (s, 16, 18), compensation3Bande2 (s, 20, 22), limite3 (s, 8, 10);
-        for (int i = 0; i < n; ++i)
-        {
-            sommer (compensation3Bande1.traiter (doubler (a + 2 * i)), bandes[0] + 2 * i);
-            sommer (compensation3Bande2.traiter (doubler (bande2 + 2 * i)), bandes[1] + 2 * i);
-            separer (limite3.traiter (doubler (h2 + 2 * i)), bandes[2] + 2 * i, bandes[3] + 2 * i);
-        }
-        compensation3Bande1.ranger();
-        compensation3Bande2.ranger();
-        limite3.ranger();
-    }
+
+    limite1.ranger();
+    compensation2.ranger();
+    limite2.ranger();
+    compensation3Bande1.ranger();
+    compensation3Bande2.ranger();
+    limite3.ranger();
 }
 
 #else
