@@ -25,3 +25,7 @@ target_compile_definitions(vorlane_hote PUBLIC
     JUCE_MODULE_AVAILABLE_juce_audio_basics=1
     JUCE_MODULE_AVAILABLE_juce_audio_formats=1
     JUCE_MODULE_AVAILABLE_juce_audio_processors=1)
+# Debian's JUCE decodes images with the system's libpng and libjpeg.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(vorlane_hote PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()

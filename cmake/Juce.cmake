@@ -62,10 +62,10 @@ function(vorlane_installer_formats cible)
         set(VORLANE_DOSSIER_VST3 "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
         set(VORLANE_DOSSIER_LV2 "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
         set(VORLANE_DOSSIER_APP "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone program is installed")
-        install(DIRECTORY "$<TARGET_PROPERTY:${cible}_VST3,LIBRARY_OUTPUT_DIRECTORY>/Vorlane.vst3"
+        install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${cible}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
                 DESTINATION "${VORLANE_DOSSIER_VST3}" USE_SOURCE_PERMISSIONS)
-        install(DIRECTORY "$<TARGET_PROPERTY:${cible}_LV2,LIBRARY_OUTPUT_DIRECTORY>/"
-                DESTINATION "${VORLANE_DOSSIER_LV2}/Vorlane.lv2" USE_SOURCE_PERMISSIONS)
+        install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${cible}_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
+                DESTINATION "${VORLANE_DOSSIER_LV2}" USE_SOURCE_PERMISSIONS)
         install(PROGRAMS "$<TARGET_FILE:${cible}_Standalone>" DESTINATION "${VORLANE_DOSSIER_APP}"
                 RENAME vorlane)
     endif()

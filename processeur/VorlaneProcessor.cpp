@@ -17,6 +17,11 @@ VorlaneProcessor::VorlaneProcessor()
 
     for (int n = 1; n <= nombreBandes; ++n)
         valeurs.mono[(size_t) n - 1] = parametres.getRawParameterValue (idMono (n));
+
+    autoReglage.analyse = [] (const juce::AudioBuffer<float>& ecoute, double frequence)
+    {
+        return quenmor::autoreglage::analyser (ecoute, frequence);
+    };
 }
 
 VorlaneProcessor::~VorlaneProcessor() = default;
@@ -32,6 +37,7 @@ void VorlaneProcessor::prepareToPlay (double frequence, int)
 {
     moteur.preparer (frequence);
     setLatencySamples (0);
+    autoReglage.preparerCapture (frequence, getTotalNumInputChannels());
 }
 
 Reglages VorlaneProcessor::reglagesActuels() const noexcept
@@ -52,6 +58,7 @@ Reglages VorlaneProcessor::reglagesActuels() const noexcept
 
 void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::MidiBuffer&)
 {
+    autoReglage.capturer (tampon);
     const juce::ScopedNoDenormals sansDenormaux;
 
     const int canaux = tampon.getNumChannels();

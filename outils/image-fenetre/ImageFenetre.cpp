@@ -1,0 +1,70 @@
+// Renders the plug-in window at its default size to a PNG, as a user sees it while a stereo
+// mix plays: the clip goes through the processor first, then the editor is drawn.
+//
+// Usage: vorlane_rendu <picture.png>
+
+#include "Extrait.h"
+#include "processeur/VorlaneProcessor.h"
+
+#include <iostream>
+
+namespace
+{
+    // Settings that show every kind of band: bass in mono, low-mids narrowed, the rest widened.
+    void regler (VorlaneProcessor& p)
+    {
+        reglerBrut (p.parametres, idMono (1), 100.0f);
+        reglerBrut (p.parametres, idMono (2), 25.0f);
+        reglerBrut (p.parametres, idElargir (3), 40.0f);
+        reglerBrut (p.parametres, idElargir (4), 70.0f);
+    }
+
+    void jouer (VorlaneProcessor& p, const juce::AudioBuffer<float>& extrait, int bloc)
+    {
+        juce::AudioBuffer<float> tampon (2, bloc);
+        juce::MidiBuffer midi;
+
+        for (int debut = 0; debut + bloc <= extrait.getNumSamples(); debut += bloc)
+        {
+            for (int c = 0; c < 2; ++c)
+                tampon.copyFrom (c, 0, extrait, c, debut, bloc);
+
+            p.processBlock (tampon, midi);
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: vorlane-image-fenetre <image.png>" << std::endl;
+        return 2;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr double frequence = 48000.0;
+    constexpr int bloc = 512;
+
+    VorlaneProcessor processeur;
+    processeur.prepareToPlay (frequence, bloc);
+    regler (processeur);
+    jouer (processeur, extraitMusical (frequence, 2.3), bloc);
+
+    const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
+    const auto image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
+
+    const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    fichier.getParentDirectory().createDirectory();
+    fichier.deleteFile();
+    juce::FileOutputStream flux (fichier);
+
+    if (! flux.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, flux))
+    {
+        std::cerr << "cannot write " << fichier.getFullPathName() << std::endl;
+        return 1;
+    }
+
+    std::cout << fichier.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")" << std::endl;
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads the built Vorlane bundle as a host would: scan the file, instantiate, prepare.
+namespace hote
+{
+    inline juce::PluginDescription decrire()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, VORLANE_VST3);
+        return types.isEmpty() ? juce::PluginDescription() : *types[0];
+    }
+
+    inline std::unique_ptr<juce::AudioPluginInstance> charger (double frequence = 48000.0, int bloc = 512)
+    {
+        juce::VST3PluginFormat format;
+        juce::String erreur;
+        auto instance = format.createInstanceFromDescription (decrire(), frequence, bloc, erreur);
+        if (instance != nullptr)
+            instance->prepareToPlay (frequence, bloc);
+        return instance;
+    }
+
+    // The hosted parameter whose name is given; the VST3 host shows hashed IDs, so names identify.
+    inline juce::AudioProcessorParameter* parametre (juce::AudioPluginInstance& p, const juce::String& nom)
+    {
+        for (auto* candidat : p.getParameters())
+            if (candidat->getName (100) == nom)
+                return candidat;
+        return nullptr;
+    }
+}

@@ -1,0 +1,141 @@
+#include "hote/ChargerVorlane.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
+
+    juce::AudioBuffer<float> bruit (int n, unsigned graine)
+    {
+        std::mt19937 alea (graine);
+        std::uniform_real_distribution<float> u (-0.5f, 0.5f);
+        juce::AudioBuffer<float> b (2, n);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                b.setSample (c, i, u (alea));
+        return b;
+    }
+
+    void regler (juce::AudioPluginInstance& p, const char* nom, const char* texte)
+    {
+        auto* parametre = hote::parametre (p, utf8 (nom));
+        ASSERT_NE (parametre, nullptr) << nom;
+        parametre->setValueNotifyingHost (parametre->getValueForText (texte));
+    }
+}
+
+TEST (Hote, IdentityAsTheHostScansIt)
+{
+    const auto d = hote::decrire();
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_EQ (d.name, "Vorlane");
+    EXPECT_EQ (d.manufacturerName, "Quenmor");
+    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_EQ (d.category, "Fx|Spatial");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST (Hote, ParametersLatencyAndBuses)
+{
+    const auto p = hote::charger();
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getLatencySamples(), 0);
+    EXPECT_EQ (p->getBus (true, 0)->getName(), "Entree");
+    EXPECT_EQ (p->getBus (false, 0)->getName(), "Sortie");
+
+    struct Ligne { const char* nom; const char* texte; const char* unite; };
+    const Ligne table[] {
+        { "Limite grave / bas-médium", "120 Hz", "" },
+        { "Limite bas-médium / haut-médium", "800 Hz", "" },
+        { "Limite haut-médium / aigu", "5,0 kHz", "" },
+        { "Grave : élargir", "0", "%" },        { "Grave : mono", "0", "%" },
+        { "Bas-médium : élargir", "0", "%" },   { "Bas-médium : mono", "0", "%" },
+        { "Haut-médium : élargir", "0", "%" },  { "Haut-médium : mono", "0", "%" },
+        { "Aigu : élargir", "0", "%" },         { "Aigu : mono", "0", "%" },
+    };
+
+    const auto& liste = p->getParameters();
+    ASSERT_EQ (liste.size(), 12) << "eleven parameters and the host bypass";
+    const juce::String ids[] { "coupe1", "coupe2", "coupe3", "elargir1", "mono1", "elargir2", "mono2",
+                               "elargir3", "mono3", "elargir4", "mono4" };
+    for (int i = 0; i < 11; ++i)
+    {
+        auto* parametre = liste[i];
+        EXPECT_EQ (parametre->getName (100), utf8 (table[i].nom));
+        EXPECT_EQ (parametre->getText (parametre->getDefaultValue(), 100), table[i].texte);
+        EXPECT_EQ (parametre->getCurrentValueAsText(), table[i].texte);
+        EXPECT_EQ (parametre->getLabel(), table[i].unite);
+        EXPECT_TRUE (parametre->isAutomatable());
+
+        // JUCE's VST3 client numbers each parameter with the hash of its ID.
+        auto* hote = dynamic_cast<juce::HostedAudioProcessorParameter*> (parametre);
+        ASSERT_NE (hote, nullptr);
+        EXPECT_EQ (hote->getParameterID(), juce::String ((juce::uint32) (ids[i].hashCode() & 0x7fffffff)));
+    }
+    EXPECT_EQ (liste[11], p->getBypassParameter());
+}
+
+TEST (Hote, StateSavedThroughTheHostRestoresIntoASecondInstance)
+{
+    const auto a = hote::charger(), b = hote::charger();
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    regler (*a, "Limite bas-médium / haut-médium", "1500");
+    regler (*a, "Grave : mono", "100");
+    regler (*a, "Aigu : élargir", "35");
+
+    juce::MemoryBlock etat;
+    a->getStateInformation (etat);
+    b->setStateInformation (etat.getData(), (int) etat.getSize());
+
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ (b->getParameters()[i]->getCurrentValueAsText(), a->getParameters()[i]->getCurrentValueAsText()) << i;
+    EXPECT_EQ (b->getParameters()[1]->getCurrentValueAsText(), "1,5 kHz");
+    EXPECT_EQ (b->getParameters()[4]->getCurrentValueAsText(), "100");
+}
+
+TEST (Hote, NeutralAudioIsBitIdentical)
+{
+    const auto p = hote::charger();
+    ASSERT_NE (p, nullptr);
+    juce::MidiBuffer midi;
+
+    for (unsigned bloc = 0; bloc < 20; ++bloc)
+    {
+        auto b = bruit (512, bloc);
+        const auto original = b;
+        p->processBlock (b, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (b.getSample (c, i), original.getSample (c, i)) << bloc << " " << c << " " << i;
+    }
+}
+
+TEST (Hote, MonoEverywhereMakesLeftEqualRightOnceSettled)
+{
+    const auto p = hote::charger();
+    ASSERT_NE (p, nullptr);
+    for (const char* bande : { "Grave", "Bas-médium", "Haut-médium", "Aigu" })
+        regler (*p, (juce::String::fromUTF8 (bande) + " : mono").toRawUTF8(), "100");
+
+    juce::MidiBuffer midi;
+    double ecartMax = 0.0, niveau = 0.0;
+    for (unsigned bloc = 0; bloc < 200; ++bloc)   // 2.1 s at 48 kHz
+    {
+        auto b = bruit (512, 100 + bloc);
+        p->processBlock (b, midi);
+        if (bloc >= 100)
+            for (int i = 0; i < 512; ++i)
+            {
+                ecartMax = std::max (ecartMax, (double) std::abs (b.getSample (0, i) - b.getSample (1, i)));
+                niveau = std::max (niveau, (double) std::abs (b.getSample (0, i)));
+            }
+    }
+    EXPECT_LT (ecartMax, 1e-6);
+    EXPECT_GT (niveau, 0.1);
+}
