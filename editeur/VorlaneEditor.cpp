@@ -1,5 +1,6 @@
 #include "editeur/VorlaneEditor.h"
 
+#include "autoreglage/BoutonAuto.h"
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
 #include "editeur/Decor.h"
@@ -37,6 +38,8 @@ namespace
                                    u8"(la st\u00e9r\u00e9o) bougent. Aucun retard.";
     const char* const aideMono = u8"Piste mono : il n'y a pas de st\u00e9r\u00e9o \u00e0 r\u00e9gler. Mets Vorlane sur une "
                                  u8"piste st\u00e9r\u00e9o ou un bus.";
+    const char* const aideStereoCourte = "Le mono ne change jamais.";
+    const char* const aideMonoCourte = u8"Piste mono : pas de st\u00e9r\u00e9o \u00e0 r\u00e9gler.";
 }
 
 VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
@@ -64,6 +67,9 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
         addAndMakeVisible (*curseursElargir[i]);
         addAndMakeVisible (*curseursMono[i]);
     }
+
+    boutonAuto = std::make_unique<BoutonAuto> (p);
+    addAndMakeVisible (*boutonAuto);
 
     setResizable (true, true);
     setResizeLimits (760, 500, 1400, 900);
@@ -98,6 +104,7 @@ void VorlaneEditor::resized()
         curseursMono[i]->setBounds (disposition.zonesMono[i]);
     }
 
+    boutonAuto->setBounds (disposition.zoneBouton);
     decor->placerPanneaux (disposition.panneaux);
 }
 
@@ -119,6 +126,15 @@ void VorlaneEditor::timerCallback()
     {
         compteurTic = 0;
         suivi.verifie();
+    }
+
+    boutonAuto->rafraichir();
+    const auto message = processeur.autoReglage.lireMessage();
+
+    if (message != messageAuto)
+    {
+        messageAuto = message;
+        repaint (disposition.zonePied);
     }
 
     rafraichit();
@@ -200,8 +216,26 @@ void VorlaneEditor::peindrePied (juce::Graphics& g)
 {
     const auto& couleurs = quenmor::theme::paletteSombre;
     const auto& pied = disposition.zonePied;
+    const auto message = processeur.autoReglage.lireMessage();
+
+    const auto policeBase = police (11.0f, ! entreeStereo);
+    auto base = utf8 (entreeStereo ? aideStereo : aideMono);
+    int largeurBase = pied.getWidth();
+
+    // A message takes the right of the line; the help shrinks to its short form on the left.
+    if (message.isNotEmpty())
+    {
+        base = utf8 (entreeStereo ? aideStereoCourte : aideMonoCourte);
+        const int wT = (int) std::ceil (policeBase.getStringWidthFloat (base));
+        largeurBase = wT + 24;
+
+        g.setColour (processeur.autoReglage.etat.load() == quenmor::autoreglage::Echec ? couleurs.alerte : couleurs.accentVif);
+        g.setFont (police (11.5f, true));
+        g.drawFittedText (message, pied.withTrimmedLeft (juce::jmin (largeurBase, pied.getWidth())),
+                          juce::Justification::centredRight, 1, 0.8f);
+    }
 
     g.setColour (entreeStereo ? couleurs.texteDiscret : couleurs.attention);
-    g.setFont (police (11.0f, ! entreeStereo));
-    g.drawFittedText (utf8 (entreeStereo ? aideStereo : aideMono), pied, juce::Justification::centredLeft, 1, 0.85f);
+    g.setFont (policeBase);
+    g.drawFittedText (base, pied.withWidth (largeurBase), juce::Justification::centredLeft, 1, 0.85f);
 }

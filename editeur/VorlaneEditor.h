@@ -52,6 +52,8 @@ private:
     std::unique_ptr<Carte> carte;
     std::unique_ptr<Image> image;
     std::array<std::unique_ptr<Curseur>, 4> curseursElargir, curseursMono;
+    std::unique_ptr<BoutonAuto> boutonAuto;
+    juce::String messageAuto;
     juce::LookAndFeel_V4 lookAndFeel;
     juce::TooltipWindow infobulles { this, 500 };
     bool entreeStereo = true;

@@ -1,3 +1,4 @@
+#include "autoreglage/BoutonAuto.h"
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
 #include "editeur/Fenetre.h"
@@ -56,6 +57,7 @@ TEST_F (Editeur, OpensAt900By560ResizableWithinLimits)
 
     EXPECT_EQ (fenetre::enfants<VorlaneEditor::Carte> (e).at (0)->getBounds(), R (16, 66, 637, 305));
     EXPECT_EQ (fenetre::enfants<VorlaneEditor::Image> (e).at (0)->getBounds(), R (667, 66, 217, 437));
+    EXPECT_EQ (fenetre::enfants<VorlaneEditor::BoutonAuto> (e).at (0)->getBounds(), R (706, 21, 178, 30));
 
     // Added band by band, widening before narrowing.
     const auto curseurs = fenetre::enfants<VorlaneEditor::Curseur> (e);
@@ -137,6 +139,45 @@ TEST_F (Editeur, MonoTrackShowsTheAmberNotice)
     monoPiste (false);
     mono.timerCallback();
     EXPECT_EQ (ambre (mono), 0);
+}
+
+TEST_F (Editeur, AutoAdjustMessagesTakeTheRightOfTheFooter)
+{
+    const auto milieu = R (200, 507, 300, 22), droite = R (650, 507, 234, 22);
+    auto& e = ouvrir();
+    auto& bouton = *fenetre::enfants<VorlaneEditor::BoutonAuto> (e).at (0);
+    const auto sansMessage = fenetre::rendre (e);
+    auto differents = [&] (const juce::Image& a, const juce::Image& b, R zone)
+    {
+        int n = 0;
+        for (int y = zone.getY(); y < zone.getBottom(); ++y)
+            for (int x = zone.getX(); x < zone.getRight(); ++x)
+                n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return n;
+    };
+
+    // Clicked before playback was ever prepared: a failure, in the alert colour.
+    fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
+    e.timerCallback();
+    auto rendu = fenetre::rendre (e);
+    EXPECT_GT (fenetre::compter (rendu, droite, paletteSombre.alerte, 30), 10);
+    EXPECT_EQ (fenetre::compter (rendu, milieu, paletteSombre.alerte, 30), 0);
+    EXPECT_GT (differents (sansMessage, rendu, milieu), 50);   // the long help gave way to its short form
+
+    // Any other message in the bright accent.
+    processeur.prepareToPlay (48000.0, 512);
+    fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
+    fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
+    ASSERT_EQ (processeur.autoReglage.lireMessage(), u (u8"Auto arrêté."));
+    e.timerCallback();
+    rendu = fenetre::rendre (e);
+    EXPECT_GT (fenetre::compter (rendu, droite, paletteSombre.accentVif, 30), 10);
+    EXPECT_EQ (fenetre::compter (rendu, droite, paletteSombre.alerte, 30), 0);
+
+    // Listening again clears the message: the long help comes back.
+    fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
+    e.timerCallback();
+    EXPECT_EQ (differents (sansMessage, fenetre::rendre (e), R (16, 507, 868, 22)), 0);
 }
 
 TEST_F (Editeur, HeaderShowsLogoAndTagline)

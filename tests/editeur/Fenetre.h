@@ -88,6 +88,7 @@ namespace fenetre
         }
 
         void bouger (juce::Point<float> p)   { cible.mouseMove (evenement (p, 0)); }
+        void entrer (juce::Point<float> p)   { cible.mouseEnter (evenement (p, 0)); }
         void sortir (juce::Point<float> p)   { cible.mouseExit (evenement (p, 0)); }
         void cliquer (juce::Point<float> p)  { appuyer (p); relacher (p); }
 
