@@ -3,6 +3,7 @@
 #include "reseau/Messages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quenmor::reseau
 {
@@ -29,8 +30,10 @@ namespace quenmor::reseau
         surChangement = nullptr;
         stop();
 
+        // Destroyed outside the lock: a connection's destruction waits for its callbacks.
+        std::vector<std::unique_ptr<Client>> restants;
         const std::lock_guard<std::mutex> garde (verrou);
-        clients.clear();
+        restants.swap (clients);
     }
 
     bool Chef::ecouter (int port)
@@ -114,10 +117,12 @@ namespace quenmor::reseau
             if (temoin.expired())
                 return;
 
+            std::vector<std::unique_ptr<Client>> aDetruire;
             const std::lock_guard<std::mutex> garde (verrou);
-            clients.erase (std::remove_if (clients.begin(), clients.end(),
-                                           [perdu] (const auto& c) { return c.get() == perdu; }),
-                           clients.end());
+            const auto debut = std::stable_partition (clients.begin(), clients.end(),
+                                                      [perdu] (const auto& c) { return c.get() != perdu; });
+            std::move (debut, clients.end(), std::back_inserter (aDetruire));
+            clients.erase (debut, clients.end());
         });
     }
 }

@@ -52,8 +52,11 @@ namespace quenmor::reseau
         notify();
         stopThread (attenteArretMs);
 
+        // Taken out under the lock, so that no send can reach it, and destroyed after it:
+        // a connection's destruction waits for its callbacks in progress.
+        std::unique_ptr<Connexion> derniere;
         const std::lock_guard<std::mutex> garde (verrou);
-        connexion.reset();
+        derniere = std::move (connexion);
     }
 
     void Membre::run()
@@ -81,7 +84,9 @@ namespace quenmor::reseau
 
             if (nouvelle->connectToSocket (adresseBoucle, port, delaiConnexionMs))
             {
+                std::unique_ptr<Connexion> perdue;
                 const std::lock_guard<std::mutex> garde (verrou);
+                perdue = std::move (connexion);
                 connexion = std::move (nouvelle);
                 connecte = true;
                 if (connexion->perdue)
@@ -93,8 +98,9 @@ namespace quenmor::reseau
 
         if (! connecte)
         {
+            std::unique_ptr<Connexion> perdue;
             const std::lock_guard<std::mutex> garde (verrou);
-            connexion.reset();
+            perdue = std::move (connexion);
             return false;
         }
 
