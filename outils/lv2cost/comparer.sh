@@ -5,17 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-paquets=(calf-plugins lsp-plugins-lv2 lilv-utils liblilv-dev lv2-dev)
-manquants=()
-for p in "${paquets[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"
-fi
-
+outils/paquets.sh calf-plugins lsp-plugins-lv2 lilv-utils liblilv-dev lv2-dev
 cmake --build build --target Vorlane_LV2 > /dev/null
 cc -O2 -o build/lv2cost outils/lv2cost/lv2cost.c $(pkg-config --cflags --libs lilv-0) -lm
 
