@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 outils/paquets.sh calf-plugins lsp-plugins-lv2 lilv-utils liblilv-dev lv2-dev
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build --target Vorlane_LV2 > /dev/null
 cc -O2 -o build/lv2cost outils/lv2cost/lv2cost.c $(pkg-config --cflags --libs lilv-0) -lm
 
