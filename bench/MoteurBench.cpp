@@ -1,18 +1,29 @@
+#include "commun/MoteurReference.h"
 #include "processeur/Moteur.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
-
 #include <random>
 #include <vector>
 
 // The engine's cost per stereo sample, and the share of one core one instance takes at 48 kHz,
-// steady and with all three limits automated (filters redesigned as they glide).
+// steady and with all three limits automated (filters redesigned as they glide); beside it, in
+// the same run, its two-lane form (processors without AVX) and the plain scalar engine the
+// tests compare both with bit for bit.
 namespace
 {
-    void moteur (benchmark::State& etat, bool limitesAutomatisees)
+    // The engine as it runs on processors without AVX.
+    struct MoteurSansAvx : Moteur
     {
+        MoteurSansAvx() : Moteur (false) {}
+    };
+
+    template <typename Engin>
+    void mesurer (benchmark::State& etat)
+    {
+        const bool limitesAutomatisees = etat.range (1) != 0;
         const int bloc = (int) etat.range (0);
         const int longueur = 48000;
         std::mt19937 alea (1);
@@ -24,7 +35,7 @@ namespace
             sourceD[i] = 0.5f * sourceG[i] + u (alea);
         }
 
-        auto m = std::make_unique<Moteur>();
+        auto m = std::make_unique<Engin>();
         m->preparer (48000.0);
         std::vector<float> g ((size_t) bloc), d ((size_t) bloc);
         Reglages r;
@@ -32,6 +43,9 @@ namespace
         r.mono = { 100, 0, 0, 0 };
         int position = 0;
         long long blocs = 0;
+
+        // As in the processor, denormals are flushed to zero while audio is processed.
+        const juce::ScopedNoDenormals sansDenormaux;
 
         for (auto _ : etat)
         {
@@ -61,5 +75,6 @@ namespace
     }
 }
 
-BENCHMARK_CAPTURE (moteur, stable, false)->Arg (32)->Arg (128)->Arg (512)->Arg (2048);
-BENCHMARK_CAPTURE (moteur, limites_automatisees, true)->Arg (32)->Arg (128)->Arg (512)->Arg (2048);
+BENCHMARK_TEMPLATE (mesurer, Moteur)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
+BENCHMARK_TEMPLATE (mesurer, MoteurSansAvx)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
+BENCHMARK_TEMPLATE (mesurer, MoteurReference)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });

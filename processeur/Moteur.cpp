@@ -1,15 +1,18 @@
 #include "processeur/Moteur.h"
 
+#include "processeur/SeparationAvx.h"
+
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
-namespace
-{
-    constexpr int tailleTranche = 32;   // limits are smoothed and filters redesigned once per chunk
-}
+static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], two doubles");
 
-Moteur::Moteur() noexcept
+Moteur::Moteur (bool autoriserAvx) noexcept
+    : avx (autoriserAvx && avxDisponible())
 {
+    static_assert (sizeof (Section) == 7 * sizeof (Paire), "the AVX split reads sections as 7 pairs");
+
     for (auto& s : bancs)
     {
         s.b0 = Paire::memes (1.0);
@@ -109,18 +112,49 @@ void Moteur::lisserLimites (const std::array<float, 3>& cibles) noexcept
         concevoirBancs();
 }
 
-std::array<Paire, 4> Moteur::separer (Paire x) noexcept
+// Two independent cascades (each a pair of sections) run side by side over a chunk, so that
+// the processor overlaps their recursions. Each section keeps its own sample order, so the
+// results are those of running the sections one sample at a time; working on copies lets the
+// compiler keep the states in registers.
+void Moteur::enParallele (Cascade premiere, Cascade seconde, int n) noexcept
 {
-    auto& b = bancs;
-    auto paire = [&b] (int rang, Paire e) { return b[(size_t) rang + 1].traiter (b[(size_t) rang].traiter (e)); };
-    auto compenser = [&paire] (int rang, Paire e) { return paire (rang, e) + paire (rang + 2, e); };
+    auto a1 = bancs[(size_t) premiere.rang], a2 = bancs[(size_t) premiere.rang + 1];
+    auto b1 = bancs[(size_t) seconde.rang], b2 = bancs[(size_t) seconde.rang + 1];
 
-    const Paire a = paire (bas1, x);
-    const Paire bande1 = compenser (compensation3Bande1, compenser (compensation2, a));
-    const Paire h = paire (haut1, x);
-    const Paire bande2 = compenser (compensation3Bande2, paire (bas2, h));
-    const Paire h2 = paire (haut2, h);
-    return { bande1, bande2, paire (bas3, h2), paire (haut3, h2) };
+    for (size_t i = 0; i < (size_t) n; ++i)
+    {
+        premiere.sortie[i] = a2.traiter (a1.traiter (premiere.entree[i]));
+        seconde.sortie[i] = b2.traiter (b1.traiter (seconde.entree[i]));
+    }
+
+    bancs[(size_t) premiere.rang] = a1;
+    bancs[(size_t) premiere.rang + 1] = a2;
+    bancs[(size_t) seconde.rang] = b1;
+    bancs[(size_t) seconde.rang + 1] = b2;
+}
+
+// The four-band split of mid and side: band 1 = compensations at limits 2 and 3 of the
+// low-pass at limit 1; band 2 = compensation at limit 3 of the low-pass at limit 2 of the
+// high-pass at limit 1; bands 3 and 4 = low- and high-pass at limit 3 of what lies above limit 2.
+// A compensation is the sum of a low-pass and a high-pass pair at its frequency (an all-pass).
+void Moteur::separer (const Tranche& x, std::array<Tranche, 4>& bandes, int n) noexcept
+{
+    Tranche a, h, bas, haut, h2, bande2, basBande2, hautBande2;
+    const auto somme = [n] (const Tranche& u, const Tranche& v, Tranche& resultat)
+    {
+        for (size_t i = 0; i < (size_t) n; ++i)
+            resultat[i] = u[i] + v[i];
+    };
+
+    enParallele ({ bas1, x, a }, { haut1, x, h }, n);
+    enParallele ({ compensation2, a, bas }, { compensation2 + 2, a, haut }, n);
+    enParallele ({ bas2, h, bande2 }, { haut2, h, h2 }, n);
+    somme (bas, haut, a);
+    enParallele ({ compensation3Bande1, a, bas }, { compensation3Bande1 + 2, a, haut }, n);
+    enParallele ({ compensation3Bande2, bande2, basBande2 }, { compensation3Bande2 + 2, bande2, hautBande2 }, n);
+    enParallele ({ bas3, h2, bandes[2] }, { haut3, h2, bandes[3] }, n);
+    somme (bas, haut, bandes[0]);
+    somme (basBande2, hautBande2, bandes[1]);
 }
 
 void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& reglages) noexcept
@@ -139,52 +173,33 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
 
     const float cibleMelange = neutre ? 0.0f : 1.0f;
     const auto limites = ordonnerLimites (reglages.limites);
-    const auto K = Paire::memes (coefMesure);
     int p = mesures.position.load (std::memory_order_relaxed);
 
     for (int debut = 0; debut < nombre; debut += tailleTranche)
     {
         lisserLimites (limites);
-        const int fin = std::min (nombre, debut + tailleTranche);
+        const int n = std::min (tailleTranche, nombre - debut);
 
-        for (int i = debut; i < fin; ++i)
+        Tranche x;
+        for (int i = 0; i < n; ++i)
         {
-            const double entreeG = gauche[i], entreeD = droite[i];
-            const auto bandes = separer (Paire::deux ((entreeG + entreeD) * 0.5, (entreeG - entreeD) * 0.5));
-
-            for (size_t k = 0; k < 4; ++k)
-            {
-                gainsLisses[k] += (cibles[k] - gainsLisses[k]) * coefGain;
-                moyennesBandes[k] = moyennesBandes[k] + (bandes[k] * bandes[k] - moyennesBandes[k]) * K;
-            }
-
-            melange = cibleMelange > melange ? std::min (melange + pasMelange, cibleMelange)
-                                             : std::max (melange - pasMelange, cibleMelange);
-
-            float sortieG = gauche[i], sortieD = droite[i];
-
-            if (melange > 0.0f)
-            {
-                // Lane by lane: (m1, g1·s1) + (m2, g2·s2) + … gives M and S summed left to right.
-                auto somme = [&] (size_t k) { return bandes[k] * Paire::deux (1.0, (double) gainsLisses[k]); };
-                const Paire ms = somme (0) + somme (1) + somme (2) + somme (3);
-                const double M = ms.mid(), S = ms.cote(), m = melange;
-                sortieG = static_cast<float> ((M + S - entreeG) * m + entreeG);
-                sortieD = static_cast<float> ((M - S - entreeD) * m + entreeD);
-            }
-
-            gauche[i] = sortieG;
-            droite[i] = sortieD;
-
-            const double g = sortieG, d = sortieD;
-            moyenneGauche2 += (g * g - moyenneGauche2) * coefMesure;
-            moyenneDroite2 += (d * d - moyenneDroite2) * coefMesure;
-            moyenneProduit += (g * d - moyenneProduit) * coefMesure;
-
-            p = (p + 1) & (Mesures::tailleTrace - 1);
-            mesures.traceGauche[(size_t) p].store (sortieG, std::memory_order_relaxed);
-            mesures.traceDroite[(size_t) p].store (sortieD, std::memory_order_relaxed);
+            const double g = gauche[debut + i], d = droite[debut + i];
+            x[(size_t) i] = Paire::deux ((g + d) * 0.5, (g - d) * 0.5);
         }
+
+        std::array<Tranche, 4> bandes;
+
+        if (avx)
+        {
+            auto doubles = [] (auto& tranche) { return reinterpret_cast<double*> (tranche.data()); };
+            double* const sorties[4] { doubles (bandes[0]), doubles (bandes[1]), doubles (bandes[2]), doubles (bandes[3]) };
+            separerAvx (doubles (bancs), doubles (x), sorties, n);
+        }
+        else
+        {
+            separer (x, bandes, n);
+        }
+        melanger (bandes, gauche + debut, droite + debut, n, cibles, cibleMelange, p);
     }
 
     mesures.position.store (p, std::memory_order_release);
@@ -199,4 +214,86 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
         mesures.largeur[k].store ((float) largeur);
         mesures.niveau[k].store ((float) (10.0 * std::log10 (cote2 + mid2 + 1e-20)));
     }
+}
+
+// Per sample: gains glide, bands are metered before any gain, the fade moves one step, the
+// bands are summed back (the mid as it is, the side scaled), and the output is metered.
+// Once the gains and the fade have come to rest (one more step would leave them as they are),
+// the chunk skips stepping them: the results are the same.
+void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
+                       const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept
+{
+    auto gains = gainsLisses;
+    auto bandesMoyennes = moyennesBandes;
+    double gg = moyenneGauche2, dd = moyenneDroite2, gd = moyenneProduit;
+    float m = melange;
+    const double K = coefMesure;
+    const auto KK = Paire::memes (K);
+
+    bool auRepos = m == cibleMelange;
+    for (size_t k = 0; k < 4; ++k)
+        auRepos = auRepos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+
+    auto parcourir = [&] (auto repos)
+    {
+        // (1, g) per band: lane by lane, the sum of (m_k, g_k·s_k) gives M and S left to right.
+        std::array<Paire, 4> facteurs;
+        for (size_t k = 0; k < 4; ++k)
+            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto j = (size_t) i;
+
+            if constexpr (! decltype (repos)::value)
+            {
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    gains[k] += (cibles[k] - gains[k]) * coefGain;
+                    facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+                }
+
+                m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+                bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+
+            const float entreeG = gauche[i], entreeD = droite[i];
+            float sortieG = entreeG, sortieD = entreeD;
+
+            if (m > 0.0f)
+            {
+                const Paire ms = bandes[0][j] * facteurs[0] + bandes[1][j] * facteurs[1]
+                               + bandes[2][j] * facteurs[2] + bandes[3][j] * facteurs[3];
+                const double M = ms.mid(), S = ms.cote(), fondu = m;
+                sortieG = static_cast<float> ((M + S - entreeG) * fondu + entreeG);
+                sortieD = static_cast<float> ((M - S - entreeD) * fondu + entreeD);
+            }
+
+            gauche[i] = sortieG;
+            droite[i] = sortieD;
+
+            const double g = sortieG, d = sortieD;
+            gg += (g * g - gg) * K;
+            dd += (d * d - dd) * K;
+            gd += (g * d - gd) * K;
+
+            p = (p + 1) & (Mesures::tailleTrace - 1);
+            mesures.traceGauche[(size_t) p].store (sortieG, std::memory_order_relaxed);
+            mesures.traceDroite[(size_t) p].store (sortieD, std::memory_order_relaxed);
+        }
+    };
+
+    if (auRepos)
+        parcourir (std::true_type {});
+    else
+        parcourir (std::false_type {});
+
+    gainsLisses = gains;
+    moyennesBandes = bandesMoyennes;
+    moyenneGauche2 = gg;
+    moyenneDroite2 = dd;
+    moyenneProduit = gd;
+    melange = m;
 }

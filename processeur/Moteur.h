@@ -13,7 +13,9 @@
 class Moteur
 {
 public:
-    Moteur() noexcept;
+    // The crossover runs on 256-bit AVX registers where the processor has them, unless told not
+    // to; both ways give the same bits.
+    explicit Moteur (bool autoriserAvx = true) noexcept;
 
     // Sets the sample rate (48 kHz when not above 1000 Hz) and resets filters, smoothing and meters.
     void preparer (double frequence) noexcept;
@@ -51,12 +53,27 @@ private:
         nombreSections = 24
     };
 
+    static constexpr int tailleTranche = 32;   // limits are smoothed and filters redesigned once per chunk
+    using Tranche = std::array<Paire, tailleTranche>;
+
+    // One pair of sections run over a chunk, from an input to an output.
+    struct Cascade
+    {
+        int rang;
+        const Tranche& entree;
+        Tranche& sortie;
+    };
+
     void reinitialiserEtats() noexcept;
     void lisserLimites (const std::array<float, 3>& cibles) noexcept;
     void concevoirBancs() noexcept;
     void concevoirPaire (int rang, Biquad::Type type, double f) noexcept;
-    std::array<Paire, 4> separer (Paire x) noexcept;
+    void separer (const Tranche& x, std::array<Tranche, 4>& bandes, int n) noexcept;
+    void enParallele (Cascade premiere, Cascade seconde, int n) noexcept;
+    void melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
+                   const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
 
+    const bool avx;
     double frequence = 48000.0;
     std::array<Section, nombreSections> bancs;
     std::array<double, 3> frequencesFiltres {};

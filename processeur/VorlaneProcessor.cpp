@@ -23,6 +23,11 @@ VorlaneProcessor::VorlaneProcessor()
     membre.surReglage = [this] (const juce::String& id, float v) { reglerNormalise (parametres, id, v); };
     membre.surReglageBrut = [this] (const juce::String& id, float v) { reglerBrut (parametres, id, v); };
     membre.startThread (juce::Thread::Priority::low);
+
+    autoReglage.analyse = [] (const juce::AudioBuffer<float>& ecoute, double frequence)
+    {
+        return quenmor::autoreglage::analyser (ecoute, frequence);
+    };
 }
 
 VorlaneProcessor::~VorlaneProcessor() = default;
@@ -44,6 +49,7 @@ void VorlaneProcessor::prepareToPlay (double frequence, int)
 {
     moteur.preparer (frequence);
     setLatencySamples (0);
+    autoReglage.preparerCapture (frequence, getTotalNumInputChannels());
 }
 
 Reglages VorlaneProcessor::reglagesActuels() const noexcept
@@ -64,6 +70,7 @@ Reglages VorlaneProcessor::reglagesActuels() const noexcept
 
 void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::MidiBuffer&)
 {
+    autoReglage.capturer (tampon);
     const juce::ScopedNoDenormals sansDenormaux;
 
     const int canaux = tampon.getNumChannels();

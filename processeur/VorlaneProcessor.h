@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoreglage/Auto.h"
 #include "processeur/Moteur.h"
 #include "processeur/Parametres.h"
 #include "reseau/Membre.h"
@@ -7,7 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // What the host talks to: buses, the eleven parameters, the width engine with its meters,
-// and the saved state.
+// the auto-adjust and the saved state.
 class VorlaneProcessor : public juce::AudioProcessor
 {
 public:
@@ -50,6 +51,11 @@ private:
     };
 
     Valeurs valeurs;
+
+public:
+    // Declared last so that it goes first: its timer stops and a running analysis is waited
+    // for while everything it applies results to still exists.
+    quenmor::autoreglage::Auto autoReglage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlaneProcessor)
 };

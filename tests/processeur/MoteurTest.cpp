@@ -253,9 +253,11 @@ TEST (Moteur, SampleRateAtOrBelow1000HzMeans48kHz)
 // block, while settings and limits move and the fade comes and goes.
 TEST (Moteur, BitIdenticalToTheScalarReference)
 {
+    for (bool avx : { false, true })
     for (int bloc : { 1, 32, 40, 512, 2048 })
     {
-        Moteur m;
+        SCOPED_TRACE (avx ? "AVX where available" : "two lanes");
+        Moteur m (avx);
         auto reference = std::make_unique<MoteurReference>();
         m.preparer (44100.0);
         reference->preparer (44100.0);

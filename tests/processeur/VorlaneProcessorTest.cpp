@@ -111,28 +111,38 @@ TEST (VorlaneProcessor, ProcessBlockNeitherAllocatesNorLocks)
 
     VorlaneProcessor p;
     p.prepareToPlay (48000.0, 256);
-    auto b = tampon (2, 256, 50);
+    const auto source = tampon (2, 256, 50);
+    auto b = source;
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
     juce::MidiBuffer midi;
     auto* coupe2 = p.parametres.getParameter ("coupe2");
     auto* elargir3 = p.parametres.getParameter ("elargir3");
     auto* mono1 = p.parametres.getParameter ("mono1");
 
+    // The auto-adjust listens all along, through silent blocks, until its capture is full.
+    p.autoReglage.basculer (p.parametres);
+    ASSERT_EQ (p.autoReglage.etat.load(), quenmor::autoreglage::Ecoute);
+
     int allocations = 0, verrous = 0;
-    for (int bloc = 0; bloc < 400; ++bloc)
+    for (int bloc = 0; bloc < 1300; ++bloc)
     {
         // Settings and limits move between blocks, as automation would move them.
         coupe2->setValueNotifyingHost ((float) (bloc % 50) / 50.0f);
         elargir3->setValueNotifyingHost (bloc % 3 == 0 ? 0.0f : 0.7f);
         mono1->setValueNotifyingHost ((float) (bloc % 7) / 7.0f);
+        b.makeCopyOf (source);
+        auto& entree = bloc % 10 == 9 ? silence : b;
 
         const SurveillanceTempsReel surveillance;
-        p.processBlock (b, midi);
+        p.processBlock (entree, midi);
         allocations += surveillance.allocations();
         verrous += surveillance.verrous();
     }
 
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (verrous, 0);
+    EXPECT_EQ (p.autoReglage.ecrits.load(), p.autoReglage.longueurCapture());
 
     // The counters do see what they are meant to see.
     const SurveillanceTempsReel controle;

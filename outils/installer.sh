@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# First command of the README: installs what is missing, builds in Release, installs the
+# plug-in for the user and renders the demonstration clip through the built VST3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+outils/paquets.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target Vorlane_All vorlane-rendu
+cmake --install build
+(cd build && ./outils/rendu/vorlane-rendu)

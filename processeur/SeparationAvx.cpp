@@ -1,0 +1,137 @@
+#include "processeur/SeparationAvx.h"
+
+#if defined (__x86_64__) || defined (_M_X64)
+ #include <immintrin.h>
+ #if defined (_MSC_VER) && ! defined (__clang__)
+  #include <intrin.h>
+  #define VORLANE_AVX
+ #else
+  #define VORLANE_AVX __attribute__ ((target ("avx")))
+ #endif
+
+// Everything here has internal linkage: no inline function compiled for AVX can be picked by
+// the linker for code that runs on processors without it.
+namespace
+{
+    constexpr int pairesParSection = 7;
+    constexpr int doublesParSection = 2 * pairesParSection;
+    enum { b0, b1, b2, a1, a2, z1, z2 };
+
+    // Two sections (one of each cascade) side by side: [mid A, side A, mid B, side B].
+    struct Quad
+    {
+        __m256d c[pairesParSection];
+    };
+
+    VORLANE_AVX inline __m256d assembler (const double* a, const double* b)
+    {
+        return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (a)), _mm_loadu_pd (b), 1);
+    }
+
+    VORLANE_AVX inline Quad charger (const double* sectionA, const double* sectionB)
+    {
+        Quad q;
+        for (int k = 0; k < pairesParSection; ++k)
+            q.c[k] = assembler (sectionA + 2 * k, sectionB + 2 * k);
+        return q;
+    }
+
+    VORLANE_AVX inline void rendre (const Quad& q, double* sectionA, double* sectionB)
+    {
+        for (int k = z1; k <= z2; ++k)
+        {
+            _mm_storeu_pd (sectionA + 2 * k, _mm256_castpd256_pd128 (q.c[k]));
+            _mm_storeu_pd (sectionB + 2 * k, _mm256_extractf128_pd (q.c[k], 1));
+        }
+    }
+
+    // Transposed direct form II, in the same order as the scalar section.
+    VORLANE_AVX inline __m256d pas (Quad& q, __m256d x)
+    {
+        const __m256d y = _mm256_add_pd (_mm256_mul_pd (q.c[b0], x), q.c[z1]);
+        q.c[z1] = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (q.c[b1], x), _mm256_mul_pd (q.c[a1], y)), q.c[z2]);
+        q.c[z2] = _mm256_sub_pd (_mm256_mul_pd (q.c[b2], x), _mm256_mul_pd (q.c[a2], y));
+        return y;
+    }
+
+    // Two cascades of two sections each: cascade A at section rang A, B at rang B.
+    struct Etage
+    {
+        Quad premiere, seconde;
+        double* sections;
+        int rangA, rangB;
+
+        VORLANE_AVX Etage (double* s, int a, int b)
+            : premiere (charger (s + a * doublesParSection, s + b * doublesParSection)),
+              seconde (charger (s + (a + 1) * doublesParSection, s + (b + 1) * doublesParSection)),
+              sections (s), rangA (a), rangB (b) {}
+
+        VORLANE_AVX __m256d traiter (__m256d x)   { return pas (seconde, pas (premiere, x)); }
+
+        VORLANE_AVX void ranger()
+        {
+            rendre (premiere, sections + rangA * doublesParSection, sections + rangB * doublesParSection);
+            rendre (seconde, sections + (rangA + 1) * doublesParSection, sections + (rangB + 1) * doublesParSection);
+        }
+    };
+
+    VORLANE_AVX inline __m256d doubler (const double* paire)   { return assembler (paire, paire); }
+
+    VORLANE_AVX inline void separer (const __m256d y, double* a, double* b)
+    {
+        _mm_storeu_pd (a, _mm256_castpd256_pd128 (y));
+        _mm_storeu_pd (b, _mm256_extractf128_pd (y, 1));
+    }
+
+    // The sum of a compensation's low-pass (lower half) and high-pass (upper half).
+    VORLANE_AVX inline void sommer (const __m256d y, double* sortie)
+    {
+        _mm_storeu_pd (sortie, _mm_add_pd (_mm256_castpd256_pd128 (y), _mm256_extractf128_pd (y, 1)));
+    }
+}
+
+bool avxDisponible() noexcept
+{
+   #if defined (_MSC_VER) && ! defined (__clang__)
+    int r[4];
+    __cpuid (r, 1);
+    const bool osxsave = (r[2] & (1 << 27)) != 0, avx = (r[2] & (1 << 28)) != 0;
+    return osxsave && avx && (_xgetbv (0) & 6) == 6;
+   #else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx");
+   #endif
+}
+
+// Same structure as the two-lane split, all stages in one pass over the chunk: each section
+// still sees its samples in order, and the processor overlaps consecutive samples.
+VORLANE_AVX void separerAvx (double* s, const double* x, double* const bandes[4], int n) noexcept
+{
+    Etage limite1 (s, 0, 2), compensation2 (s, 12, 14), limite2 (s, 4, 6),
+          compensation3Bande1 (s, 16, 18), compensation3Bande2 (s, 20, 22), limite3 (s, 8, 10);
+    alignas (32) double a[2], h[2], bande2[2], h2[2];
+
+    for (int i = 0; i < n; ++i)
+    {
+        separer (limite1.traiter (doubler (x + 2 * i)), a, h);
+        sommer (compensation2.traiter (doubler (a)), a);
+        separer (limite2.traiter (doubler (h)), bande2, h2);
+        sommer (compensation3Bande1.traiter (doubler (a)), bandes[0] + 2 * i);
+        sommer (compensation3Bande2.traiter (doubler (bande2)), bandes[1] + 2 * i);
+        separer (limite3.traiter (doubler (h2)), bandes[2] + 2 * i, bandes[3] + 2 * i);
+    }
+
+    limite1.ranger();
+    compensation2.ranger();
+    limite2.ranger();
+    compensation3Bande1.ranger();
+    compensation3Bande2.ranger();
+    limite3.ranger();
+}
+
+#else
+
+bool avxDisponible() noexcept   { return false; }
+void separerAvx (double*, const double*, double* const[4], int) noexcept {}
+
+#endif
