@@ -5,15 +5,21 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
-
 #include <random>
 #include <vector>
 
 // The engine's cost per stereo sample, and the share of one core one instance takes at 48 kHz,
 // steady and with all three limits automated (filters redesigned as they glide); beside it, in
-// the same run, the plain scalar engine the tests compare it with bit for bit.
+// the same run, its two-lane form (processors without AVX) and the plain scalar engine the
+// tests compare both with bit for bit.
 namespace
 {
+    // The engine as it runs on processors without AVX.
+    struct MoteurSansAvx : Moteur
+    {
+        MoteurSansAvx() : Moteur (false) {}
+    };
+
     template <typename Engin>
     void mesurer (benchmark::State& etat)
     {
@@ -70,4 +76,5 @@ namespace
 }
 
 BENCHMARK_TEMPLATE (mesurer, Moteur)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
+BENCHMARK_TEMPLATE (mesurer, MoteurSansAvx)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
 BENCHMARK_TEMPLATE (mesurer, MoteurReference)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });

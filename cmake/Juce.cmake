@@ -56,7 +56,8 @@ function(vorlane_sources cible)
         PROPERTIES COMPILE_OPTIONS "${VORLANE_OPTIONS_NOTRES}")
 endfunction()
 
-# Installs the built formats where the user's hosts look for them (never done by the build).
+# Installs the built formats where the user's hosts look for them, and the leader tool beside
+# the standalone program (never done by the build).
 function(vorlane_installer_formats cible)
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         set(VORLANE_DOSSIER_VST3 "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
@@ -68,5 +69,6 @@ function(vorlane_installer_formats cible)
                 DESTINATION "${VORLANE_DOSSIER_LV2}" USE_SOURCE_PERMISSIONS)
         install(PROGRAMS "$<TARGET_FILE:${cible}_Standalone>" DESTINATION "${VORLANE_DOSSIER_APP}"
                 RENAME vorlane)
+        install(TARGETS vorlane-chef RUNTIME DESTINATION "${VORLANE_DOSSIER_APP}")
     endif()
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the build and the tests need, and any named on the command
+# line, only those that are missing.
 set -euo pipefail
 
-paquets=(g++ cmake ninja-build pkg-config juce-modules-source libgtest-dev libbenchmark-dev)
+paquets=(g++ cmake ninja-build pkg-config juce-modules-source libgtest-dev libbenchmark-dev "$@")
 
 manquants=()
 for p in "${paquets[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "editeur/VorlaneEditor.h"
 #include "processeur/EtatSauve.h"
+#include "reseau/ListeParametres.h"
 
 VorlaneProcessor::VorlaneProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -18,6 +19,12 @@ VorlaneProcessor::VorlaneProcessor()
     for (int n = 1; n <= nombreBandes; ++n)
         valeurs.mono[(size_t) n - 1] = parametres.getRawParameterValue (idMono (n));
 
+    membre.logiciel = juce::PluginHostType().getHostDescription();
+    membre.listerParametres = [this] { return quenmor::reseau::listeParametres (*this); };
+    membre.surReglage = [this] (const juce::String& id, float v) { reglerNormalise (parametres, id, v); };
+    membre.surReglageBrut = [this] (const juce::String& id, float v) { reglerBrut (parametres, id, v); };
+    membre.startThread (juce::Thread::Priority::low);
+
     autoReglage.analyse = [] (const juce::AudioBuffer<float>& ecoute, double frequence)
     {
         return quenmor::autoreglage::analyser (ecoute, frequence);
@@ -25,6 +32,12 @@ VorlaneProcessor::VorlaneProcessor()
 }
 
 VorlaneProcessor::~VorlaneProcessor() = default;
+
+void VorlaneProcessor::updateTrackProperties (const TrackProperties& proprietes)
+{
+    if (proprietes.name.isNotEmpty())
+        membre.changerPiste (proprietes.name);
+}
 
 bool VorlaneProcessor::isBusesLayoutSupported (const BusesLayout& disposition) const
 {

@@ -3,6 +3,7 @@
 #include "autoreglage/Auto.h"
 #include "processeur/Moteur.h"
 #include "processeur/Parametres.h"
+#include "reseau/Membre.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +32,7 @@ public:
     void changeProgramName (int, const juce::String&) override   {}
     void getStateInformation (juce::MemoryBlock& bloc) override;
     void setStateInformation (const void* donnees, int taille) override;
+    void updateTrackProperties (const TrackProperties& proprietes) override;
     bool isBusesLayoutSupported (const BusesLayout& disposition) const override;
 
     // The settings the audio thread reads, one atomic load per parameter.
@@ -38,6 +40,7 @@ public:
 
     juce::AudioProcessorValueTreeState parametres;
     Moteur moteur;
+    quenmor::reseau::Membre membre { "Vorlane", "plugin", "1.0.0" };
 
 private:
     struct Valeurs

@@ -5,7 +5,8 @@
 // The executable defines the C library's allocation and locking entry points, counts the
 // calls made on a watched thread and forwards them. Every library in the process, JUCE and
 // the C++ runtime included, resolves these names to the definitions below.
-#if defined (__linux__) && defined (__GLIBC__)
+// Sanitizers bring their own allocator and lock interceptors: the counters stand aside there.
+#if defined (__linux__) && defined (__GLIBC__) && ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__)
 
 #include <cstddef>
 #include <dlfcn.h>

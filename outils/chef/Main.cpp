@@ -1,0 +1,165 @@
+// vorlane-chef: a leader for the instance network, on the console. It listens on the
+// loopback interface, prints the member table whenever it changes and sets a member's
+// parameter from a line typed on its standard input.
+
+#include "Commande.h"
+
+#include "reseau/Chef.h"
+#include "reseau/Messages.h"
+
+#include <iostream>
+#include <thread>
+
+namespace
+{
+    using quenmor::reseau::Chef;
+
+    juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
+
+    void ecrire (const juce::String& texte)
+    {
+        std::cout << texte.toStdString() << std::endl;
+    }
+
+    juce::String texteTable (const Chef& chef)
+    {
+        std::vector<const Chef::FicheMembre*> fiches;
+        for (const auto& [client, fiche] : chef.table())
+            fiches.push_back (&fiche);
+        std::sort (fiches.begin(), fiches.end(), [] (auto* a, auto* b) { return a->numero < b->numero; });
+
+        juce::StringArray lignes;
+        lignes.add ("Membres : " + juce::String ((int) fiches.size()));
+
+        for (const auto* f : fiches)
+        {
+            lignes.add ("[" + juce::String (f->numero) + "] " + f->plugin + " " + f->version
+                        + " | piste : " + f->piste + utf8 (" | h\xc3\xb4te : ") + f->logiciel);
+
+            if (auto* liste = f->parametres.getArray())
+                for (const auto& p : *liste)
+                    lignes.add ("    " + p["id"].toString() + " = " + p["texte"].toString()
+                                + " (" + p["nom"].toString() + ")");
+        }
+
+        return lignes.joinIntoString ("\n");
+    }
+
+    bool aParametre (const Chef::FicheMembre& fiche, const juce::String& id)
+    {
+        if (auto* liste = fiche.parametres.getArray())
+            for (const auto& p : *liste)
+                if (p["id"].toString() == id)
+                    return true;
+
+        return false;
+    }
+
+    void executer (Chef& chef, const Commande& c)
+    {
+        using Genre = Commande::Genre;
+
+        switch (c.genre)
+        {
+            case Genre::vide:      return;
+            case Genre::erreur:    ecrire (c.erreur); return;
+            case Genre::aide:      ecrire (texteAide()); return;
+            case Genre::liste:     ecrire (texteTable (chef)); return;
+            case Genre::quitter:   juce::MessageManager::getInstance()->stopDispatchLoop(); return;
+            case Genre::regler:    break;
+        }
+
+        const Chef::FicheMembre* fiche = nullptr;
+        for (const auto& [client, f] : chef.table())
+            if (f.numero == c.membre)
+                fiche = &f;
+
+        if (fiche == nullptr)
+        {
+            ecrire ("Erreur : membre " + juce::String (c.membre) + " inconnu.");
+            return;
+        }
+
+        if (! aParametre (*fiche, c.parametre))
+        {
+            ecrire (utf8 ("Erreur : param\xc3\xa8tre \xc2\xab ") + c.parametre
+                    + utf8 (" \xc2\xbb inconnu du membre ") + juce::String (c.membre) + ".");
+            return;
+        }
+
+        const auto message = quenmor::reseau::creerObjet ({ { "type", "regler" },
+                                                            { "parametre", c.parametre },
+                                                            { c.normalise ? "valeur" : "brut", c.valeur } });
+
+        if (! chef.envoyerA (c.membre, message))
+            ecrire ("Erreur : envoi au membre " + juce::String (c.membre) + utf8 (" \xc3\xa9" "chou\xc3\xa9."));
+    }
+
+    // Listens on the given port, or on the first free port of the range; 0 when none is free.
+    int ecouter (Chef& chef, int portDemande)
+    {
+        if (portDemande > 0)
+            return chef.ecouter (portDemande) ? portDemande : 0;
+
+        const int base = quenmor::reseau::portReseau();
+        for (int port = base; port < base + quenmor::reseau::nombrePorts; ++port)
+            if (chef.ecouter (port))
+                return port;
+
+        return 0;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    int portDemande = 0;
+
+    if (argc > 2 || (argc == 2 && ! (juce::String (argv[1]).containsOnly ("0123456789")
+                                     && juce::isPositiveAndBelow (juce::String (argv[1]).getIntValue(), 65536)
+                                     && juce::String (argv[1]).getIntValue() > 0)))
+    {
+        ecrire ("Usage : vorlane-chef [port]");
+        return 2;
+    }
+
+    if (argc == 2)
+        portDemande = juce::String (argv[1]).getIntValue();
+
+    Chef chef;
+    const int port = ecouter (chef, portDemande);
+
+    if (port == 0)
+    {
+        const int base = quenmor::reseau::portReseau();
+        ecrire (portDemande > 0
+                    ? "Erreur : le port " + juce::String (portDemande) + utf8 (" est occup\xc3\xa9.")
+                    : "Erreur : aucun port libre de " + juce::String (base) + utf8 (" \xc3\xa0 ")
+                          + juce::String (base + quenmor::reseau::nombrePorts - 1) + ".");
+        return 1;
+    }
+
+    ecrire (utf8 ("vorlane-chef : \xc3\xa9" "coute sur ") + quenmor::reseau::adresseBoucle + ":" + juce::String (port)
+            + utf8 (" (tapez \xc2\xab aide \xc2\xbb)"));
+    chef.surChangement = [&chef] { ecrire (texteTable (chef)); };
+
+    // Standard input is read on its own thread; each line is acted on by the message thread,
+    // where the member table lives. The end of the input stops the tool.
+    // The chef outlives the dispatch loop, the only place where these calls run.
+    std::thread ([&chef]
+    {
+        std::string ligne;
+        while (std::getline (std::cin, ligne))
+            juce::MessageManager::callAsync ([&chef, texte = juce::String::fromUTF8 (ligne.c_str())]
+            {
+                executer (chef, Commande::lire (texte));
+            });
+
+        juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    }).detach();
+
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    chef.surChangement = nullptr;
+    return 0;
+}

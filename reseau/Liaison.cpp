@@ -1,0 +1,284 @@
+#include "reseau/Liaison.h"
+
+#include "reseau/Messages.h"
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <sys/socket.h>
+#endif
+
+namespace quenmor::reseau
+{
+    // Lets posted callbacks find out whether their connection still wants them. The lock is
+    // held while a callback runs, so disconnect() waits for a callback in progress.
+    struct Liaison::Garde
+    {
+        juce::CriticalSection verrou;
+        Liaison* liaison = nullptr;
+    };
+
+    class Liaison::Lecteur : public juce::Thread
+    {
+    public:
+        explicit Lecteur (Liaison& l) : juce::Thread ("Quenmor lecture"), liaison (l) {}
+        void run() override   { liaison.lire(); }
+
+    private:
+        Liaison& liaison;
+    };
+
+    namespace
+    {
+        constexpr int attenteLectureMs = 100;
+        constexpr int attenteArretMs = 4000;
+        constexpr int morceauLecture = 65536;
+
+        int ecrire (juce::StreamingSocket& s, const void* donnees, int taille)
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            // A peer that has gone would otherwise raise SIGPIPE and end the whole process.
+            return (int) ::send (s.getRawSocketHandle(), donnees, (size_t) taille, MSG_NOSIGNAL);
+           #else
+            return s.write (donnees, taille);
+           #endif
+        }
+    }
+
+    Liaison::Liaison()
+        : garde (std::make_shared<Garde>()),
+          lecteur (std::make_unique<Lecteur> (*this))
+    {
+    }
+
+    Liaison::~Liaison()
+    {
+        // The subclass must have disconnected: its callbacks are gone already.
+        jassert (garde->liaison == nullptr);
+        disconnect();
+    }
+
+    template <typename Action>
+    void Liaison::poster (Action action)
+    {
+        juce::MessageManager::callAsync ([g = garde, action]
+        {
+            const juce::ScopedLock verrou (g->verrou);
+
+            if (g->liaison != nullptr)
+                action (*g->liaison);
+        });
+    }
+
+    bool Liaison::connectToSocket (const juce::String& hote, int port, int delaiMs)
+    {
+        disconnect();
+
+        auto nouvelle = std::make_unique<juce::StreamingSocket>();
+
+        if (! nouvelle->connect (hote, port, delaiMs))
+            return false;
+
+        // With nobody listening, a loopback connection can meet itself when the system picks
+        // the port it aims at as its own: that is no peer.
+        if (nouvelle->getBoundPort() == port)
+            return false;
+
+        demarrer (std::move (nouvelle));
+        return true;
+    }
+
+    void Liaison::demarrer (std::unique_ptr<juce::StreamingSocket> nouvelle)
+    {
+        {
+            const juce::ScopedWriteLock ecriture (verrouSocket);
+            socket = std::move (nouvelle);
+        }
+
+        {
+            const juce::ScopedLock verrou (garde->verrou);
+            garde->liaison = this;
+        }
+
+        poster ([] (Liaison& l) { l.connectionMade(); });
+        lecteur->startThread();
+    }
+
+    void Liaison::disconnect()
+    {
+        lecteur->signalThreadShouldExit();
+
+        {
+            // Unblocks a read in progress.
+            const juce::ScopedReadLock lecture (verrouSocket);
+            if (socket != nullptr)
+                socket->close();
+        }
+
+        lecteur->stopThread (attenteArretMs);
+
+        {
+            const juce::ScopedWriteLock ecriture (verrouSocket);
+            socket.reset();
+        }
+
+        const juce::ScopedLock verrou (garde->verrou);
+        garde->liaison = nullptr;
+    }
+
+    bool Liaison::isConnected() const
+    {
+        const juce::ScopedReadLock lecture (verrouSocket);
+        return socket != nullptr && socket->isConnected() && lecteur->isThreadRunning();
+    }
+
+    bool Liaison::sendMessage (const juce::MemoryBlock& message)
+    {
+        const auto taille = (int) message.getSize();
+        juce::MemoryBlock trame ((size_t) (tailleEntete + taille));
+        const juce::uint32 entete[2] { juce::ByteOrder::swapIfBigEndian (magieTrame),
+                                       juce::ByteOrder::swapIfBigEndian ((juce::uint32) taille) };
+        trame.copyFrom (entete, 0, sizeof (entete));
+        trame.copyFrom (message.getData(), tailleEntete, (size_t) taille);
+
+        const juce::ScopedReadLock lecture (verrouSocket);
+        return socket != nullptr && ecrire (*socket, trame.getData(), (int) trame.getSize()) == (int) trame.getSize();
+    }
+
+    void Liaison::lire()
+    {
+        while (! lecteur->threadShouldExit())
+        {
+            int pret = -1;
+            {
+                const juce::ScopedReadLock lecture (verrouSocket);
+                if (socket != nullptr)
+                    pret = socket->waitUntilReady (true, attenteLectureMs);
+            }
+
+            if (pret == 0)
+                continue;
+
+            if (pret < 0 || ! lireTrame())
+            {
+                perdre();
+                return;
+            }
+        }
+    }
+
+    bool Liaison::lireTrame()
+    {
+        juce::uint8 entete[tailleEntete];
+
+        if (! lireOctets (entete, tailleEntete)
+            || juce::ByteOrder::littleEndianInt (entete) != magieTrame)
+            return false;
+
+        const auto longueur = (juce::int32) juce::ByteOrder::littleEndianInt (entete + 4);
+
+        if (longueur <= 0)
+            return true;
+
+        if (longueur > tailleMaxMessage)
+            return false;
+
+        juce::MemoryBlock message ((size_t) longueur);
+
+        if (! lireOctets (message.getData(), longueur))
+            return false;
+
+        poster ([message] (Liaison& l) { l.messageReceived (message); });
+        return true;
+    }
+
+    bool Liaison::lireOctets (void* destination, int taille)
+    {
+        for (int lus = 0; lus < taille;)
+        {
+            if (lecteur->threadShouldExit())
+                return false;
+
+            int n = -1;
+            {
+                const juce::ScopedReadLock lecture (verrouSocket);
+                if (socket != nullptr)
+                    n = socket->read (juce::addBytesToPointer (destination, lus), juce::jmin (taille - lus, morceauLecture), true);
+            }
+
+            if (n <= 0)
+                return false;
+
+            lus += n;
+        }
+
+        return true;
+    }
+
+    void Liaison::perdre()
+    {
+        // A connection closed on purpose is not lost.
+        if (lecteur->threadShouldExit())
+            return;
+
+        {
+            const juce::ScopedWriteLock ecriture (verrouSocket);
+            socket.reset();
+        }
+
+        poster ([] (Liaison& l) { l.connectionLost(); });
+    }
+
+    //==============================================================================
+    ServeurLiaisons::ServeurLiaisons() : juce::Thread ("Quenmor accueil") {}
+
+    ServeurLiaisons::~ServeurLiaisons()
+    {
+        stop();
+    }
+
+    bool ServeurLiaisons::beginWaitingForSocket (int port, const juce::String& adresse)
+    {
+        stop();
+
+        auto nouvelle = std::make_unique<juce::StreamingSocket>();
+
+        if (! nouvelle->createListener (port, adresse))
+            return false;
+
+        ecoute = std::move (nouvelle);
+        startThread();
+        return true;
+    }
+
+    void ServeurLiaisons::stop()
+    {
+        stopThread (attenteArretMs);
+        ecoute.reset();
+    }
+
+    int ServeurLiaisons::getBoundPort() const
+    {
+        return ecoute != nullptr ? ecoute->getBoundPort() : -1;
+    }
+
+    void ServeurLiaisons::run()
+    {
+        while (! threadShouldExit())
+        {
+            // Waiting with a time-out rather than in accept() lets stop() end this thread
+            // without closing the socket under it.
+            const int pret = ecoute->waitUntilReady (true, attenteLectureMs);
+
+            if (pret < 0)
+                wait (attenteLectureMs);
+
+            if (pret <= 0)
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> client (ecoute->waitForNextConnection());
+
+            if (client != nullptr)
+                if (auto* liaison = createConnectionObject())
+                    liaison->demarrer (std::move (client));
+        }
+    }
+}

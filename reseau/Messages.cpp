@@ -1,0 +1,215 @@
+#include "reseau/Messages.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace quenmor::reseau
+{
+    namespace
+    {
+        constexpr int portParDefaut = 47860;
+
+        // Real messages nest three levels (message, list, parameter). The framework's parser
+        // recurses once per level: a payload of a million brackets would overflow the stack
+        // of the host's message thread.
+        constexpr int profondeurMax = 32;
+
+        void ecrireTexte (juce::MemoryOutputStream& sortie, const juce::String& texte)
+        {
+            sortie << '"';
+
+            for (auto c = texte.getCharPointer(); ! c.isEmpty();)
+            {
+                const auto debut = c;
+                const auto code = c.getAndAdvance();
+
+                switch (code)
+                {
+                    case '"':   sortie << "\\\""; break;
+                    case '\\':  sortie << "\\\\"; break;
+                    case '\b':  sortie << "\\b"; break;
+                    case '\f':  sortie << "\\f"; break;
+                    case '\n':  sortie << "\\n"; break;
+                    case '\r':  sortie << "\\r"; break;
+                    case '\t':  sortie << "\\t"; break;
+                    default:
+                        if (code < 0x20)
+                            sortie << "\\u" << juce::String::toHexString ((int) code).paddedLeft ('0', 4);
+                        else
+                            sortie.write (debut.getAddress(), (size_t) (c.getAddress() - debut.getAddress()));
+                }
+            }
+
+            sortie << '"';
+        }
+
+        void ecrireNombre (juce::MemoryOutputStream& sortie, double valeur)
+        {
+            if (! std::isfinite (valeur))
+            {
+                sortie << "null";
+                return;
+            }
+
+            // Fixed notation, 15 decimals, trailing zeros dropped down to one; independent of
+            // the host's locale.
+            char tampon[400];
+            const auto fin = std::to_chars (tampon, tampon + sizeof (tampon), valeur, std::chars_format::fixed, 15).ptr;
+            auto dernier = fin;
+
+            while (*(dernier - 1) == '0' && *(dernier - 2) != '.')
+                --dernier;
+
+            const juce::String texte (tampon, (size_t) (dernier - tampon));
+            sortie << (texte == "-0.0" ? juce::String ("0.0") : texte);
+        }
+
+        void ecrire (juce::MemoryOutputStream& sortie, const juce::var& v)
+        {
+            if (v.isString())
+            {
+                ecrireTexte (sortie, v.toString());
+            }
+            else if (v.isBool())
+            {
+                sortie << ((bool) v ? "true" : "false");
+            }
+            else if (v.isInt() || v.isInt64())
+            {
+                sortie << juce::String ((juce::int64) v);
+            }
+            else if (v.isDouble())
+            {
+                ecrireNombre (sortie, (double) v);
+            }
+            else if (auto* tableau = v.getArray())
+            {
+                sortie << '[';
+                for (int i = 0; i < tableau->size(); ++i)
+                {
+                    if (i > 0)
+                        sortie << ", ";
+                    ecrire (sortie, tableau->getReference (i));
+                }
+                sortie << ']';
+            }
+            else if (auto* objet = v.getDynamicObject())
+            {
+                sortie << '{';
+                const auto& membres = objet->getProperties();
+                for (int i = 0; i < membres.size(); ++i)
+                {
+                    if (i > 0)
+                        sortie << ", ";
+                    ecrireTexte (sortie, membres.getName (i).toString());
+                    sortie << ": ";
+                    ecrire (sortie, membres.getValueAt (i));
+                }
+                sortie << '}';
+            }
+            else
+            {
+                // void, undefined, and what JSON cannot carry (methods, binary data)
+                sortie << "null";
+            }
+        }
+
+        // Nesting depth of a JSON text, strings skipped as the framework's parser reads them
+        // (double or single quotes, backslash escapes).
+        bool tropProfond (const char* texte, size_t taille)
+        {
+            int profondeur = 0;
+            char guillemet = 0;
+
+            for (size_t i = 0; i < taille; ++i)
+            {
+                const char c = texte[i];
+
+                if (guillemet != 0)
+                {
+                    if (c == '\\')
+                        ++i;
+                    else if (c == guillemet)
+                        guillemet = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    guillemet = c;
+                }
+                else if (c == '[' || c == '{')
+                {
+                    if (++profondeur > profondeurMax)
+                        return true;
+                }
+                else if (c == ']' || c == '}')
+                {
+                    --profondeur;
+                }
+            }
+
+            return false;
+        }
+
+        juce::var messageVide()
+        {
+            return new juce::DynamicObject();
+        }
+    }
+
+    int portReseau()
+    {
+        static const int port = []
+        {
+            const char* texte = std::getenv ("QUENMOR_PORT_ESSAI");
+            const int valeur = texte != nullptr ? std::atoi (texte) : 0;
+            return valeur > 1024 ? valeur : portParDefaut;
+        }();
+
+        return port;
+    }
+
+    juce::var creerObjet (std::initializer_list<std::pair<const char*, juce::var>> membres)
+    {
+        auto* objet = new juce::DynamicObject();
+
+        for (const auto& [cle, valeur] : membres)
+            objet->setProperty (cle, valeur);
+
+        return objet;
+    }
+
+    juce::String versJson (const juce::var& valeur)
+    {
+        juce::MemoryOutputStream sortie;
+        ecrire (sortie, valeur);
+        return sortie.toUTF8();
+    }
+
+    juce::MemoryBlock versBloc (const juce::var& message)
+    {
+        juce::MemoryOutputStream sortie;
+        ecrire (sortie, message);
+        return sortie.getMemoryBlock();
+    }
+
+    juce::var depuisBloc (const juce::MemoryBlock& bloc)
+    {
+        const auto* donnees = static_cast<const char*> (bloc.getData());
+
+        if (bloc.isEmpty() || tropProfond (donnees, bloc.getSize()))
+            return messageVide();
+
+        juce::var message;
+
+        if (juce::JSON::parse (juce::String::fromUTF8 (donnees, (int) bloc.getSize()), message).failed()
+            || ! (message.isObject() || message.isArray()))
+            return messageVide();
+
+        return message;
+    }
+
+    juce::String typeMessage (const juce::var& message)
+    {
+        return message.getProperty ("type", {}).toString();
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "reseau/Liaison.h"
+#include "reseau/Messages.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// What the network tests share: waiting while the message loop runs, and a leader that
+// records everything a member sends.
+namespace essai
+{
+    inline juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
+
+    inline juce::uint32 maintenant()   { return juce::Time::getMillisecondCounter(); }
+
+    // Runs the message loop until the condition holds or delaiMs has passed.
+    inline bool attendreQue (const std::function<bool()>& condition, int delaiMs)
+    {
+        const auto limite = maintenant() + (juce::uint32) delaiMs;
+
+        while (! condition())
+        {
+            if (maintenant() >= limite)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
+    }
+
+    inline void laisserTourner (int ms)   { attendreQue ([] { return false; }, ms); }
+
+    // A raw frame: header (magic number, length as given) then the payload bytes.
+    inline juce::MemoryBlock trame (const juce::String& json, juce::uint32 magie = quenmor::reseau::magieTrame)
+    {
+        juce::MemoryOutputStream sortie;
+        sortie.writeInt ((int) magie);
+        sortie.writeInt ((int) json.getNumBytesAsUTF8());
+        sortie << json;
+        return sortie.getMemoryBlock();
+    }
+
+    inline juce::MemoryBlock entete (juce::uint32 magie, juce::int32 longueur)
+    {
+        juce::MemoryOutputStream sortie;
+        sortie.writeInt ((int) magie);
+        sortie.writeInt (longueur);
+        return sortie.getMemoryBlock();
+    }
+
+    // A leader for tests: accepts on one port, keeps every message received (message thread)
+    // with the time it arrived and the connection it came on.
+    class ChefEssai : public quenmor::reseau::ServeurLiaisons
+    {
+    public:
+        struct Recu
+        {
+            juce::var message;
+            juce::String json;
+            juce::uint32 instant;
+            int connexion;   // 1 for the first connection accepted, and so on
+        };
+
+        explicit ChefEssai (int port)   { ecoute = beginWaitingForSocket (port, quenmor::reseau::adresseBoucle); }
+
+        ~ChefEssai() override
+        {
+            stop();
+            const std::lock_guard<std::mutex> garde (verrou);
+            connexions.clear();
+        }
+
+        bool ecoute = false;
+        std::vector<Recu> recus;
+        std::vector<juce::uint32> pertes;   // when each loss notice arrived
+
+        std::vector<Recu> duType (const juce::String& type) const
+        {
+            std::vector<Recu> r;
+            for (const auto& m : recus)
+                if (quenmor::reseau::typeMessage (m.message) == type)
+                    r.push_back (m);
+            return r;
+        }
+
+        int nombreConnexions()
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            return (int) connexions.size();
+        }
+
+        // Sends to the last connection accepted.
+        bool envoyer (const juce::var& message)
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            return ! connexions.empty() && connexions.back()->sendMessage (quenmor::reseau::versBloc (message));
+        }
+
+        // Closes every connection, as a leader that quits would; keeps listening.
+        void fermerTout()
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            for (auto& c : connexions)
+                c->disconnect();
+        }
+
+    private:
+        class Connexion : public quenmor::reseau::Liaison
+        {
+        public:
+            Connexion (ChefEssai& c, int n) : chef (c), numero (n) {}
+            ~Connexion() override   { disconnect(); }
+
+        private:
+            void connectionMade() override {}
+            void connectionLost() override   { chef.pertes.push_back (maintenant()); }
+            void messageReceived (const juce::MemoryBlock& bloc) override
+            {
+                chef.recus.push_back ({ quenmor::reseau::depuisBloc (bloc), bloc.toString(), maintenant(), numero });
+            }
+
+            ChefEssai& chef;
+            const int numero;
+        };
+
+        quenmor::reseau::Liaison* createConnectionObject() override
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            connexions.push_back (std::make_unique<Connexion> (*this, (int) connexions.size() + 1));
+            return connexions.back().get();
+        }
+
+        std::mutex verrou;
+        std::vector<std::unique_ptr<Connexion>> connexions;
+    };
+
+    // A member that sends whatever payload it is given, and keeps what it receives.
+    class MembreBrut : public quenmor::reseau::Liaison
+    {
+    public:
+        ~MembreBrut() override   { disconnect(); }
+
+        bool envoyerTexte (const std::string& payload)   { return sendMessage (juce::MemoryBlock (payload.data(), payload.size())); }
+
+        std::vector<juce::var> recus;
+        bool perdu = false;
+
+    private:
+        void connectionMade() override {}
+        void connectionLost() override   { perdu = true; }
+        void messageReceived (const juce::MemoryBlock& bloc) override   { recus.push_back (quenmor::reseau::depuisBloc (bloc)); }
+    };
+}

@@ -1,0 +1,90 @@
+#include "reseau/Essai.h"
+
+#include "commun/Processus.h"
+#include "processeur/VorlaneProcessor.h"
+#include "reseau/Chef.h"
+
+#include <gtest/gtest.h>
+
+#if ! defined (_WIN32)
+
+using namespace quenmor::reseau;
+using essai::attendreQue;
+using essai::utf8;
+
+namespace
+{
+    const int base = portReseau();
+
+    // Reads the tool's output, the message loop running meanwhile, until a line matches.
+    bool attendreLigne (Processus& outil, const juce::String& attendue, int delaiMs = 3000)
+    {
+        return attendreQue ([&]
+        {
+            while (const auto ligne = outil.ligne (0))
+                if (juce::String::fromUTF8 (ligne->c_str()).startsWith (attendue))
+                    return true;
+            return false;
+        }, delaiMs);
+    }
+}
+
+TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
+{
+    Processus outil ({ VORLANE_CHEF });
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("vorlane-chef : \xc3\xa9" "coute sur 127.0.0.1:") + juce::String (base)));
+
+    VorlaneProcessor p;
+    const auto hote = juce::PluginHostType().getHostDescription();
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane 1.0.0 | piste :  | h\xc3\xb4te : ") + hote));
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("    coupe1 = 120 Hz (Limite grave / bas-m\xc3\xa9" "dium)")));
+
+    outil.ecrire ("1 coupe1 250");
+    ASSERT_TRUE (attendreQue ([&] { return valeurBrute (*p.parametres.getParameter ("coupe1")) == 250.0f; }, 2000));
+    EXPECT_TRUE (attendreLigne (outil, "    coupe1 = 250 Hz"));
+
+    outil.ecrire ("1 elargir2 0,5 norm");
+    EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*p.parametres.getParameter ("elargir2")) == 50.0f; }, 2000));
+    EXPECT_TRUE (attendreLigne (outil, "    elargir2 = 50 %"));
+
+    p.updateTrackProperties ({ utf8 ("Ch\xc5\x93urs"), {} });
+    EXPECT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane 1.0.0 | piste : Ch\xc5\x93urs |")));
+
+    const std::pair<const char*, const char*> erreurs[] {
+        { "7 coupe1 3",     "Erreur : membre 7 inconnu." },
+        { "1 coupe9 3",     "Erreur : param\xc3\xa8tre \xc2\xab coupe9 \xc2\xbb inconnu du membre 1." },
+        { "coupe1 250",     "Erreur : commande mal form\xc3\xa9" "e \xc2\xab coupe1 250 \xc2\xbb" },
+        { "1 coupe1 2,5,0", "Erreur : commande mal form\xc3\xa9" "e" },
+        { "1 coupe1 300 n", "Erreur : commande mal form\xc3\xa9" "e" },
+    };
+    for (const auto& [commande, erreur] : erreurs)
+    {
+        outil.ecrire (commande);
+        EXPECT_TRUE (attendreLigne (outil, utf8 (erreur))) << commande;
+    }
+    EXPECT_EQ (valeurBrute (*p.parametres.getParameter ("coupe1")), 250.0f);
+
+    outil.ecrire ("quitter");
+    EXPECT_EQ (outil.fin (3000), 0);
+}
+
+TEST (OutilChef, SaysWhenItCannotListen)
+{
+    std::vector<std::unique_ptr<Chef>> occupants;
+    for (int k = 0; k < nombrePorts; ++k)
+    {
+        occupants.push_back (std::make_unique<Chef>());
+        ASSERT_TRUE (occupants.back()->ecouter (base + k));
+    }
+
+    Processus plage ({ VORLANE_CHEF });
+    EXPECT_EQ (plage.ligne (3000).value_or (""), "Erreur : aucun port libre de " + std::to_string (base)
+                                                   + " \xc3\xa0 " + std::to_string (base + 5) + ".");
+    EXPECT_EQ (plage.fin (3000), 1);
+
+    Processus port ({ VORLANE_CHEF, std::to_string (base + 2) });
+    EXPECT_EQ (port.ligne (3000).value_or (""), "Erreur : le port " + std::to_string (base + 2) + " est occup\xc3\xa9.");
+    EXPECT_EQ (port.fin (3000), 1);
+}
+
+#endif
