@@ -33,19 +33,17 @@ void VorlaneEditor::Decor::rendre (int pw, int ph, float k)
         decodee = true;
     }
 
-    // Every pixel is covered below, so the image need not be cleared.
+    // The flat colour goes under the picture too: the resampled picture can leave the edge
+    // pixels a hair short of full coverage, and whatever the memory held would show through.
     rendu = juce::Image (juce::Image::RGB, pw, ph, false);
     juce::Graphics g (rendu);
+    g.fillAll (juce::Colour (0xFF1A1A22));
 
     if (image.isValid())
     {
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImage (image, juce::Rectangle<float> ((float) pw, (float) ph),
                      juce::RectanglePlacement::centred | juce::RectanglePlacement::fillDestination);
-    }
-    else
-    {
-        g.fillAll (juce::Colour (0xFF1A1A22));
     }
 
     g.addTransform (juce::AffineTransform::scale (k));
