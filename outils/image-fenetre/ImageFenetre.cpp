@@ -1,7 +1,7 @@
 // Renders the plug-in window at its default size to a PNG, as a user sees it while a stereo
 // mix plays: the clip goes through the processor first, then the editor is drawn.
 //
-// Usage: vorlane_rendu <picture.png>
+// Usage: vorlane-image-fenetre <picture.png>
 
 #include "Extrait.h"
 #include "processeur/VorlaneProcessor.h"
