@@ -1,5 +1,10 @@
 #include "processeur/EtatSauve.h"
 
+namespace
+{
+    constexpr juce::uint32 magie = 0x21324356;   // "VC2!"
+}
+
 juce::MemoryBlock sauverEtat (juce::AudioProcessorValueTreeState& arbre)
 {
     juce::MemoryBlock bloc;
@@ -13,12 +18,24 @@ juce::MemoryBlock sauverEtat (juce::AudioProcessorValueTreeState& arbre)
 
 void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees, int taille)
 {
-    if (donnees == nullptr)
+    if (donnees == nullptr || taille <= 8 || juce::ByteOrder::littleEndianInt (donnees) != magie)
         return;
 
-    // getXmlFromBinary refuses short blocks, another magic and a non-positive length, and
-    // reads no further than the data reaches.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (donnees, taille);
+    const auto longueur = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (donnees, 4));
+
+    if (longueur <= 0)
+        return;
+
+    // The declared length is believed only as far as the data reaches. Text that is not valid
+    // UTF-8 is not a block we wrote, and the framework's XML reader can run past the end of
+    // a truncated multi-byte sequence: such a block is refused before it is parsed.
+    const auto* texte = static_cast<const char*> (donnees) + 8;
+    const int octets = juce::jmin (longueur, taille - 8);
+
+    if (! juce::CharPointer_UTF8::isValidString (texte, octets))
+        return;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));
 
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
         arbre.replaceState (juce::ValueTree::fromXml (*xml));

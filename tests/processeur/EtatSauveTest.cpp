@@ -6,17 +6,18 @@
 
 namespace
 {
-    juce::MemoryBlock bloc (const juce::String& xml, int longueurAnnoncee)
+    // A saved block around the given bytes, with the given length or the true one.
+    juce::MemoryBlock bloc (const std::string& xml, int longueurAnnoncee)
     {
         juce::MemoryOutputStream sortie;
         sortie.write ("VC2!", 4);
         sortie.writeInt (longueurAnnoncee);
-        sortie.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+        sortie.write (xml.data(), xml.size());
         sortie.writeByte (0);
         return sortie.getMemoryBlock();
     }
 
-    juce::MemoryBlock bloc (const juce::String& xml)   { return bloc (xml, (int) xml.getNumBytesAsUTF8() + 1); }
+    juce::MemoryBlock bloc (const std::string& xml)   { return bloc (xml, (int) xml.size()); }
 
     const char* const xmlCoupe2 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>";
 
@@ -96,6 +97,8 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "unclosed root",    bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>") },
         { "other root",       bloc ("<VORLANEX><PARAM id=\"coupe2\" value=\"1500\"/></VORLANEX>") },
         { "not xml",          bloc ("coupe2=1500") },
+        { "invalid UTF-8",    bloc (std::string (xmlCoupe2) + "\xc3") },
+        { "cut multi-byte",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/><A b=\"\xe2\x80") },
     };
 
     for (const auto& c : cas)
@@ -109,10 +112,10 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
 TEST (EtatSauve, AcceptedBlocks)
 {
     struct Cas { const char* nom; juce::MemoryBlock donnees; };
-    const juce::String xml (xmlCoupe2);
+    const std::string xml (xmlCoupe2);
     const Cas cas[] {
         { "as written",              bloc (xml) },
-        { "lower-case root",         bloc (xml.replace ("VORLANE", "vorlane")) },
+        { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
     };
 
