@@ -131,6 +131,7 @@ VORLANE_AVX void separerAvx (double* s, const double* x, double* const bandes[4]
 
 #else
 
+// Other processors have no AVX: the engine never calls the split below, which only links.
 bool avxDisponible() noexcept   { return false; }
 void separerAvx (double*, const double*, double* const[4], int) noexcept {}
 
