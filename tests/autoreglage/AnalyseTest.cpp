@@ -2,6 +2,7 @@
 #include "autoreglage/Decision.h"
 #include "autoreglage/SeparateurMesure.h"
 #include "commun/Signaux.h"
+#include "commun/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace
     constexpr double fs = 48000.0;
     constexpr int sixSecondes = 6 * 48000;
     const double cibles[4] { 0.0, -7.0, -8.4, -9.5 };
-
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
 
     // A sine of the given mid amplitude whose side is the same sine scaled to sit `coteDb`
     // under (or over) its mid: inside one measuring band the ratio reads exactly that.

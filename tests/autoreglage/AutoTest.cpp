@@ -1,6 +1,7 @@
 #include "autoreglage/Auto.h"
 #include "autoreglage/FilsRefuses.h"
 #include "commun/Signaux.h"
+#include "commun/Texte.h"
 #include "processeur/VorlaneProcessor.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@ using namespace quenmor::autoreglage;
 
 namespace
 {
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
-
     const auto pasPret = utf8 ("Auto : le plugin n'est pas encore prêt : relance la lecture.");
     const auto rienEntendu = utf8 ("Auto : je n'ai rien entendu : lance la lecture d'un passage où ta piste joue, "
                                    "puis clique sur Auto.");

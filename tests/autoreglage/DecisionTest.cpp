@@ -1,4 +1,5 @@
 #include "autoreglage/Decision.h"
+#include "commun/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@ using namespace quenmor::autoreglage;
 
 namespace
 {
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
-
     // Every band well filled, all measured at the given ratios.
     BilanStereo bilan (double r2, double r3, double r4, double part4 = 0.25)
     {

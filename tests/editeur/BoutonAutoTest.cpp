@@ -1,4 +1,5 @@
 #include "autoreglage/BoutonAuto.h"
+#include "commun/Texte.h"
 #include "editeur/Fenetre.h"
 #include "editeur/Polices.h"
 #include "processeur/VorlaneProcessor.h"
@@ -12,8 +13,6 @@ namespace
 {
     using namespace quenmor::autoreglage;
     using quenmor::theme::paletteClaire;
-
-    juce::String u (const char* texte)   { return juce::String::fromUTF8 (texte); }
 
     class BoutonAuto : public ::testing::Test
     {
@@ -73,26 +72,26 @@ TEST_F (BoutonAuto, CaptionFollowsTheController)
 
     cliquer();
     EXPECT_EQ (controleur.etat, Ecoute);
-    EXPECT_EQ (bouton.texteAffiche(), u (u8"LANCE LA LECTURE\u2026"));
+    EXPECT_EQ (bouton.texteAffiche(), utf8 (u8"LANCE LA LECTURE\u2026"));
 
     // The countdown follows the sound captured: half of the 6 s at 48 kHz leaves 3 s.
     jouer (144000 - 512);
     bouton.rafraichir();
-    EXPECT_EQ (bouton.texteAffiche(), u (u8"\u00c9COUTE\u2026 4 s"));
+    EXPECT_EQ (bouton.texteAffiche(), utf8 (u8"\u00c9COUTE\u2026 4 s"));
     jouer (512);
     ASSERT_EQ (controleur.ecrits, 144000);
     bouton.rafraichir();
-    EXPECT_EQ (bouton.texteAffiche(), u (u8"\u00c9COUTE\u2026 3 s"));
+    EXPECT_EQ (bouton.texteAffiche(), utf8 (u8"\u00c9COUTE\u2026 3 s"));
 
     jouer (144000);
     bouton.rafraichir();
-    EXPECT_EQ (bouton.texteAffiche(), u (u8"CALCUL\u2026"));
+    EXPECT_EQ (bouton.texteAffiche(), utf8 (u8"CALCUL\u2026"));
 
     controleur.timerCallback();
     ASSERT_EQ (controleur.etat, Calcul);
     cliquer();   // an analysis cannot be cancelled
     EXPECT_EQ (controleur.etat, Calcul);
-    EXPECT_EQ (bouton.texteAffiche(), u (u8"CALCUL\u2026"));
+    EXPECT_EQ (bouton.texteAffiche(), utf8 (u8"CALCUL\u2026"));
 
     attendreResultat();
     bouton.rafraichir();
@@ -101,7 +100,7 @@ TEST_F (BoutonAuto, CaptionFollowsTheController)
     cliquer();
     EXPECT_EQ (controleur.etat, Repos);
     EXPECT_EQ (bouton.texteAffiche(), "AUTO");
-    EXPECT_EQ (controleur.lireMessage(), u (u8"R\u00e9glages d'avant l'Auto remis."));
+    EXPECT_EQ (controleur.lireMessage(), utf8 (u8"R\u00e9glages d'avant l'Auto remis."));
 }
 
 TEST_F (BoutonAuto, AFailureLooksLikeRest)

@@ -1,3 +1,4 @@
+#include "commun/Texte.h"
 #include "editeur/Carte.h"
 #include "editeur/Fenetre.h"
 #include "processeur/VorlaneProcessor.h"
@@ -10,8 +11,6 @@
 namespace
 {
     using quenmor::theme::paletteClaire;
-
-    juce::String u (const char* texte)   { return juce::String::fromUTF8 (texte); }
 
     class Carte : public ::testing::Test
     {
@@ -206,7 +205,7 @@ TEST_F (Carte, FactorTexts)
     };
 
     for (const auto& c : cas)
-        EXPECT_EQ (VorlaneEditor::Carte::texteFacteur (gainCote (c.mono, c.elargir)), u (c.texte)) << c.mono << "/" << c.elargir;
+        EXPECT_EQ (VorlaneEditor::Carte::texteFacteur (gainCote (c.mono, c.elargir)), utf8 (c.texte)) << c.mono << "/" << c.elargir;
 }
 
 TEST_F (Carte, ChangedFactorsAreWrittenBrightUntouchedOnesDim)

@@ -1,4 +1,5 @@
 #include "autoreglage/BoutonAuto.h"
+#include "commun/Texte.h"
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
 #include "editeur/Fenetre.h"
@@ -14,8 +15,6 @@ namespace
     using quenmor::theme::paletteClaire;
     using quenmor::theme::paletteSombre;
     using R = juce::Rectangle<int>;
-
-    juce::String u (const char* texte)   { return juce::String::fromUTF8 (texte); }
 
     class Editeur : public ::testing::Test
     {
@@ -78,20 +77,20 @@ TEST_F (Editeur, EachPartCarriesItsTooltip)
     auto& e = ouvrir();
 
     EXPECT_EQ (fenetre::enfants<VorlaneEditor::Carte> (e).at (0)->getTooltip(),
-               u (u8"Les 4 bandes, du grave \u00e0 l'aigu : glisse une limite pour la d\u00e9placer (double-clic = sa place "
+               utf8 (u8"Les 4 bandes, du grave \u00e0 l'aigu : glisse une limite pour la d\u00e9placer (double-clic = sa place "
                   u8"de d\u00e9part). Le ruban montre la largeur : fin = mono, \u00e9pais = large. Les petits traits : la "
                   u8"st\u00e9r\u00e9o qui arrive."));
     EXPECT_EQ (fenetre::enfants<VorlaneEditor::Image> (e).at (0)->getTooltip(),
-               u (u8"L'image st\u00e9r\u00e9o qui sort : un trait vertical = du mono, une forme large = beaucoup de "
+               utf8 (u8"L'image st\u00e9r\u00e9o qui sort : un trait vertical = du mono, une forme large = beaucoup de "
                   u8"st\u00e9r\u00e9o. En dessous : si la corr\u00e9lation passe sous z\u00e9ro, des choses s'annulent "
                   u8"quand on \u00e9coute en mono."));
 
     const auto curseurs = fenetre::enfants<VorlaneEditor::Curseur> (e);
     for (size_t i = 0; i < curseurs.size(); i += 2)
     {
-        EXPECT_EQ (curseurs[i]->getTooltip(), u (u8"\u00c9largir la bande : jusqu'\u00e0 deux fois plus de "
+        EXPECT_EQ (curseurs[i]->getTooltip(), utf8 (u8"\u00c9largir la bande : jusqu'\u00e0 deux fois plus de "
                                                  u8"st\u00e9r\u00e9o (+100 %). Double-clic = 0."));
-        EXPECT_EQ (curseurs[i + 1]->getTooltip(), u (u8"Resserrer la bande vers le mono : \u00e0 100 %, mono pur (le "
+        EXPECT_EQ (curseurs[i + 1]->getTooltip(), utf8 (u8"Resserrer la bande vers le mono : \u00e0 100 %, mono pur (le "
                                                      u8"grave en mono : une basse et un kick solides, sur tous les "
                                                      u8"syst\u00e8mes). Double-clic = 0."));
         EXPECT_TRUE (curseurs[i]->glissiere.getTooltip().isEmpty());
@@ -116,11 +115,11 @@ TEST_F (Editeur, TooltipsAreWhiteWithDarkTextAndAGreyOutline)
 TEST_F (Editeur, BandCaptionRanges)
 {
     const std::array<float, 3> limites { 120.0f, 800.0f, 5000.0f };
-    EXPECT_EQ (VorlaneEditor::texteGamme (1, limites), u (u8"jusqu'\u00e0 120 Hz"));
-    EXPECT_EQ (VorlaneEditor::texteGamme (2, limites), u (u8"120 Hz \u2013 800 Hz"));
-    EXPECT_EQ (VorlaneEditor::texteGamme (3, limites), u (u8"800 Hz \u2013 5,0 kHz"));
-    EXPECT_EQ (VorlaneEditor::texteGamme (4, limites), u (u8"\u00e0 partir de 5,0 kHz"));
-    EXPECT_EQ (VorlaneEditor::texteGamme (4, { 30.0f, 45.0f, 12340.0f }), u (u8"\u00e0 partir de 12,34 kHz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (1, limites), utf8 (u8"jusqu'\u00e0 120 Hz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (2, limites), utf8 (u8"120 Hz \u2013 800 Hz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (3, limites), utf8 (u8"800 Hz \u2013 5,0 kHz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (4, limites), utf8 (u8"\u00e0 partir de 5,0 kHz"));
+    EXPECT_EQ (VorlaneEditor::texteGamme (4, { 30.0f, 45.0f, 12340.0f }), utf8 (u8"\u00e0 partir de 12,34 kHz"));
 }
 
 TEST_F (Editeur, MonoTrackShowsTheAmberNotice)
@@ -168,7 +167,7 @@ TEST_F (Editeur, AutoAdjustMessagesTakeTheRightOfTheFooter)
     processeur.prepareToPlay (48000.0, 512);
     fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
     fenetre::Souris (bouton).cliquer ({ 89.0f, 15.0f });
-    ASSERT_EQ (processeur.autoReglage.lireMessage(), u (u8"Auto arrêté."));
+    ASSERT_EQ (processeur.autoReglage.lireMessage(), utf8 (u8"Auto arrêté."));
     e.timerCallback();
     rendu = fenetre::rendre (e);
     EXPECT_GT (fenetre::compter (rendu, droite, paletteSombre.accentVif, 30), 10);

@@ -1,3 +1,4 @@
+#include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 
 namespace
 {
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
-
     juce::AudioBuffer<float> bruit (int n, unsigned graine)
     {
         std::mt19937 alea (graine);

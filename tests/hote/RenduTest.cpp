@@ -1,11 +1,11 @@
+#include "commun/Texte.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
 // The offline renderer, run as a user runs it.
 namespace
 {
-    juce::String fr (const char* t)   { return juce::String::fromUTF8 (t); }
-
     struct Execution { int code; juce::String sortie; };
 
     Execution lancer (juce::StringArray arguments)
@@ -54,10 +54,10 @@ TEST_F (Rendu, WithoutArgumentsRendersTheDemoClipAndReports)
 {
     const auto e = lancer ({});
     ASSERT_EQ (e.code, 0) << e.sortie;
-    EXPECT_TRUE (e.sortie.contains (fr ("Grave : mono : 100 %")));
-    EXPECT_TRUE (e.sortie.contains (fr ("Aigu : élargir : 60 %")));
-    EXPECT_TRUE (e.sortie.contains (fr ("corrélation G/D")));
-    EXPECT_TRUE (e.sortie.contains (fr ("384000 échantillons à 48000 Hz")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Grave : mono : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Aigu : élargir : 60 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("corrélation G/D")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("384000 échantillons à 48000 Hz")));
 
     const auto entree = lire (fichier ("vorlane-demo/entree.wav"));
     const auto sortie = lire (fichier ("vorlane-demo/sortie.wav"));
@@ -74,8 +74,8 @@ TEST_F (Rendu, SettingsInPlainUnitsAndBlockSize)
     const auto entree = demo();
     const auto e = lancer ({ "--bloc", "100", entree.getFullPathName(), "sortie.wav", "mono1=100", "elargir3=50", "coupe2=1500" });
     ASSERT_EQ (e.code, 0) << e.sortie;
-    EXPECT_TRUE (e.sortie.contains (fr ("Limite bas-médium / haut-médium : 1,5 kHz")));
-    EXPECT_TRUE (e.sortie.contains (fr ("Haut-médium : élargir : 50 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Limite bas-médium / haut-médium : 1,5 kHz")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Haut-médium : élargir : 50 %")));
     EXPECT_TRUE (e.sortie.contains ("blocs de 100"));
 
     const auto a = lire (entree), b = lire (fichier ("sortie.wav"));
@@ -121,7 +121,7 @@ TEST_F (Rendu, BadInputGetsOneLineErrorAndLeavesNothing)
         const auto e = lancer (c.arguments);
         EXPECT_NE (e.code, 0) << c.nom;
         EXPECT_TRUE (e.sortie.startsWith ("vorlane-rendu : ")) << c.nom << ": " << e.sortie;
-        EXPECT_TRUE (e.sortie.contains (fr (c.message))) << c.nom << ": " << e.sortie;
+        EXPECT_TRUE (e.sortie.contains (utf8 (c.message))) << c.nom << ": " << e.sortie;
         EXPECT_EQ (e.sortie.trimEnd().indexOfChar ('\n'), -1) << c.nom;
         EXPECT_FALSE (fichier ("x.wav").exists()) << c.nom;
         EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*x_temp*").size(), 0) << c.nom;

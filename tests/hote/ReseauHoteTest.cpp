@@ -1,4 +1,5 @@
 #include "commun/Processus.h"
+#include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 
 namespace
 {
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
-
     // Reads the tool's output, this process's message loop running meanwhile, until a line
     // passes the test; that line, or nothing after delaiMs.
     std::optional<juce::String> attendreLigne (Processus& outil, const std::function<bool (const juce::String&)>& test,

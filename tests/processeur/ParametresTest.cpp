@@ -1,11 +1,10 @@
+#include "commun/Texte.h"
 #include "processeur/VorlaneProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
-
     // Records the gestures and values a host would see from one parameter.
     struct Observateur : juce::AudioProcessorParameter::Listener
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commun/Texte.h"
 #include "reseau/Liaison.h"
 #include "reseau/Messages.h"
 
@@ -12,7 +13,6 @@
 // records everything a member sends.
 namespace essai
 {
-    inline juce::String utf8 (const char* t)   { return juce::String::fromUTF8 (t); }
 
     inline juce::uint32 maintenant()   { return juce::Time::getMillisecondCounter(); }
 

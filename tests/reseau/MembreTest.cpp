@@ -18,7 +18,6 @@ using namespace quenmor::reseau;
 using essai::attendreQue;
 using essai::ChefEssai;
 using essai::maintenant;
-using essai::utf8;
 
 namespace
 {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using namespace quenmor::reseau;
-using essai::utf8;
 
 TEST (Messages, SingleLineJsonAsPeersReadIt)
 {

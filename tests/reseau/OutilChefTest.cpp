@@ -10,7 +10,6 @@
 
 using namespace quenmor::reseau;
 using essai::attendreQue;
-using essai::utf8;
 
 namespace
 {
