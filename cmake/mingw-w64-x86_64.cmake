@@ -25,3 +25,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
+
+# GCC cannot keep a 64-bit Windows stack aligned for AVX values (its bug 54412): have the
+# assembler turn aligned vector moves into unaligned ones, so a spilled AVX register in the
+# AVX split can never fault.
+set(CMAKE_CXX_FLAGS_INIT -Wa,-muse-unaligned-vector-move)
