@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 construction=build-windows
-prefixe_wine="$PWD/$construction/wine"
 
 outils/paquets.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb xauth dpkg-dev
 
@@ -15,7 +14,7 @@ outils/windows/dependances.sh "$construction/dependances"
 
 # The build-time tool of Debian's JUCE runs on Linux; its CMake package is found by path,
 # since the cross build searches the MinGW tree only.
-juce=$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig\.cmake$')")
+juce=$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig\.cmake$')")
 lanceur=()
 if command -v ccache >/dev/null; then
     lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -27,13 +26,17 @@ cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "${lanceur[@]}"
 cmake --build "$construction" -j2 --target Vorlane_VST3 vorlane_tests_hote
 
-# A wine prefix of the build's own, made before the tests so none of them pays for it.
-export WINEPREFIX="$prefixe_wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The wine prefix the tests run in (cmake/mingw-w64-x86_64.cmake), made before them so that
+# none pays for it. Wine64 alone cannot set up the 32-bit half of a prefix and says so: the
+# log keeps that out of sight unless the set-up fails.
+export WINEPREFIX="$PWD/$construction/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Préparation du préfixe wine $WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot --init
+    /usr/lib/wine/wine64 wineboot --init > "$construction/wineboot.log" 2>&1 \
+        || { cat "$construction/wineboot.log"; exit 1; }
     /usr/lib/wine/wineserver64 --wait
 fi
 
 # Wine needs a display for JUCE's windows, even hidden ones.
 xvfb-run -a ctest --test-dir "$construction" --output-on-failure -j2
+/usr/lib/wine/wineserver64 --wait
