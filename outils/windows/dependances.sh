@@ -27,14 +27,18 @@ rm -rf "$dossier/sources" "$dossier/construction"
 mkdir -p "$dossier/sources" "$prefixe"
 cd "$dossier/sources"
 # The release's own version when an update's sources are not on the mirror.
+. /etc/os-release
 for paquet in libpng1.6 libjpeg-turbo; do
-    apt-get source -q "$paquet" || apt-get source -q "$paquet/bookworm"
+    if ! apt-get source -q -o APT::Sandbox::User=root "$paquet" > "$dossier/apt-source.log" 2>&1; then
+        echo "Sources de la mise à jour de $paquet introuvables : version de $VERSION_CODENAME"
+        apt-get source -q -o APT::Sandbox::User=root "$paquet/$VERSION_CODENAME"
+    fi
 done
 
 configurer() {
     cmake -S "$1" -B "$dossier/construction/$(basename "$1")" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$chaine" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefixe" "${@:2}"
+        -DCMAKE_INSTALL_PREFIX="$prefixe" -Wno-dev "${@:2}"
 }
 
 installer() {
