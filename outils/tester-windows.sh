@@ -37,6 +37,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     /usr/lib/wine/wineserver64 --wait
 fi
 
-# Wine needs a display for JUCE's windows, even hidden ones.
+# Wine with no X display has crashed deleting a plug-in's editor window: the tests get one.
 xvfb-run -a ctest --test-dir "$construction" --output-on-failure -j2
 /usr/lib/wine/wineserver64 --wait
