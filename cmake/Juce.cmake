@@ -28,7 +28,8 @@ function(vorlane_configurer_juce cible)
     target_link_libraries(${cible} PRIVATE juce::juce_recommended_config_flags)
 endfunction()
 
-# Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones.
+# Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones
+# (none on Windows, see there).
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     include("${CMAKE_CURRENT_LIST_DIR}/WindowsDebian.cmake")
 else()
