@@ -28,11 +28,16 @@ function(vorlane_configurer_juce cible)
     target_link_libraries(${cible} PRIVATE juce::juce_recommended_config_flags)
 endfunction()
 
-# Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VORLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
-add_library(vorlane_codecs_debian INTERFACE)
-target_link_libraries(vorlane_codecs_debian INTERFACE PkgConfig::VORLANE_CODECS)
+# Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones
+# (none on Windows, see there).
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    include("${CMAKE_CURRENT_LIST_DIR}/WindowsDebian.cmake")
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(VORLANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+    add_library(vorlane_codecs_debian INTERFACE)
+    target_link_libraries(vorlane_codecs_debian INTERFACE PkgConfig::VORLANE_CODECS)
+endif()
 
 # Warnings for our own sources only (JUCE's module sources compiled into the same targets
 # keep their own defaults). Results must not depend on the compiler fusing multiplies and

@@ -160,8 +160,9 @@ namespace quenmor::reseau
     {
         static const int port = []
         {
-            const char* texte = std::getenv ("QUENMOR_PORT_ESSAI");
-            const int valeur = texte != nullptr ? std::atoi (texte) : 0;
+            // JUCE's reading of the environment: the C library's getenv is deprecated by MSVC.
+            const auto texte = juce::SystemStats::getEnvironmentVariable ("QUENMOR_PORT_ESSAI", {});
+            const int valeur = std::atoi (texte.toRawUTF8());
             return valeur > 1024 ? valeur : portParDefaut;
         }();
 
