@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Second command of the README (and of CI): builds and runs the whole test suite.
+# Second command of the README (and of CI): builds and runs the whole test suite, then the
+# same suite under sanitizers, the fuzzers for a minute, and the Windows module under wine.
+# Each step is a command of its own, documented in the README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +9,7 @@ outils/paquets.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+outils/tester-sanitiseurs.sh
+outils/fuzz.sh
+outils/tester-windows.sh

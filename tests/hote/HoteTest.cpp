@@ -138,3 +138,21 @@ TEST (Hote, MonoEverywhereMakesLeftEqualRightOnceSettled)
     EXPECT_LT (ecartMax, 1e-6);
     EXPECT_GT (niveau, 0.1);
 }
+
+#if JUCE_WINDOWS
+// Linux's hosted editor needs an X display; under wine the tests have one.
+TEST (Hote, EditorOpensThroughTheHostAt900By560AndCloses)
+{
+    const auto p = hote::charger();
+    ASSERT_NE (p, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editeur (p->createEditorIfNeeded());
+    ASSERT_NE (editeur, nullptr);
+    EXPECT_EQ (editeur->getWidth(), 900);
+    EXPECT_EQ (editeur->getHeight(), 560);
+
+    editeur->addToDesktop (0);
+    editeur->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    editeur.reset();   // the host deletes the window before the instance
+}
+#endif
