@@ -1,8 +1,33 @@
 #include "processeur/EtatSauve.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     constexpr juce::uint32 magie = 0x21324356;   // "VC2!"
+
+    // Each property once per element. A repeated attribute would be read from its first
+    // occurrence and saved from its last, so the block would not recall the same settings.
+    bool proprietesUniques (const juce::ValueTree& arbre)
+    {
+        std::vector<const char*> noms;
+
+        // Identifiers are pooled: equal names share one address.
+        for (int i = 0; i < arbre.getNumProperties(); ++i)
+            noms.push_back (arbre.getPropertyName (i).getCharPointer().getAddress());
+
+        std::sort (noms.begin(), noms.end());
+
+        if (std::adjacent_find (noms.begin(), noms.end()) != noms.end())
+            return false;
+
+        for (const auto& enfant : arbre)
+            if (! proprietesUniques (enfant))
+                return false;
+
+        return true;
+    }
 }
 
 juce::MemoryBlock sauverEtat (juce::AudioProcessorValueTreeState& arbre)
@@ -37,6 +62,11 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));
 
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
-        arbre.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
+        return;
+
+    auto etat = juce::ValueTree::fromXml (*xml);
+
+    if (proprietesUniques (etat))
+        arbre.replaceState (etat);
 }

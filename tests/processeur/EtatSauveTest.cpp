@@ -99,6 +99,11 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "not xml",          bloc ("coupe2=1500") },
         { "invalid UTF-8",    bloc (std::string (xmlCoupe2) + "\xc3") },
         { "cut multi-byte",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/><A b=\"\xe2\x80") },
+        // Read as 1500 from the first attribute, saved again as 0 from the last.
+        { "repeated value",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" value=\"0\"/></VORLANE>") },
+        { "value twice, once in base64",
+          bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" base64:value=\""
+                + juce::MemoryBlock ("0", 1).toBase64Encoding().toStdString() + "\"/></VORLANE>") },
     };
 
     for (const auto& c : cas)
