@@ -1,11 +1,36 @@
 #include "processeur/EtatSauve.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
 {
     constexpr juce::uint32 magie = 0x21324356;   // "VC2!"
+
+    // Our blocks hold thirteen elements. The framework's XML reader recurses once per level of
+    // nesting, so a block nested deeply enough would overflow the stack of the host's thread;
+    // without a document type declaration every element it builds comes from one '<' of the
+    // text, so bounding their number bounds the depth.
+    constexpr std::ptrdiff_t chevronsMax = 256;
+
+    bool contient (const char* debut, const char* fin, const char* motif)
+    {
+        return std::search (debut, fin, motif, motif + std::strlen (motif)) != fin;
+    }
+
+    // Text the framework's XML reader can go through safely.
+    bool lisibleSansRisque (const char* texte, int octets)
+    {
+        const auto* fin = texte + octets;
+
+        return std::count (texte, fin, '<') <= chevronsMax
+            // A declaration could define entities that the reader expands into elements.
+            && ! contient (texte, fin, "<!DOCTYPE")
+            // After a processing instruction followed by text, the reader loops forever; the
+            // XML declaration may only open the text.
+            && ! contient (texte + 1, fin, "<?");
+    }
 
     // Each property once per element. A repeated attribute would be read from its first
     // occurrence and saved from its last, so the block would not recall the same settings.
@@ -57,7 +82,7 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     const auto* texte = static_cast<const char*> (donnees) + 8;
     const int octets = juce::jmin (longueur, taille - 8);
 
-    if (! juce::CharPointer_UTF8::isValidString (texte, octets))
+    if (! juce::CharPointer_UTF8::isValidString (texte, octets) || ! lisibleSansRisque (texte, octets))
         return;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));

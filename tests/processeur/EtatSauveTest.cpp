@@ -21,6 +21,23 @@ namespace
 
     const char* const xmlCoupe2 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>";
 
+    // xmlCoupe2 with more inside its root element.
+    std::string xmlAvec (const std::string& contenu)
+    {
+        return "<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>" + contenu + "</VORLANE>";
+    }
+
+    // Elements nested in one another, closed when fermees.
+    std::string imbrication (int niveaux, bool fermees = false)
+    {
+        std::string texte;
+        for (int i = 0; i < niveaux; ++i)
+            texte += "<a>";
+        for (int i = 0; fermees && i < niveaux; ++i)
+            texte += "</a>";
+        return texte;
+    }
+
     float coupe2 (VorlaneProcessor& p)   { return p.parametres.getRawParameterValue ("coupe2")->load(); }
 }
 
@@ -104,6 +121,11 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "value twice, once in base64",
           bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" base64:value=\""
                 + juce::MemoryBlock ("0", 1).toBase64Encoding().toStdString() + "\"/></VORLANE>") },
+        // Would overflow the stack of the host's thread in the framework's recursive reader.
+        { "nested deep",      bloc (xmlAvec (imbrication (1000000))) },
+        // Would never return from the framework's reader.
+        { "instruction, then text", bloc (xmlAvec ("<?a?>x")) },
+        { "document type",    bloc ("<!DOCTYPE VORLANE><VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>") },
     };
 
     for (const auto& c : cas)
@@ -122,6 +144,7 @@ TEST (EtatSauve, AcceptedBlocks)
         { "as written",              bloc (xml) },
         { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
+        { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
     };
 
     for (const auto& c : cas)
