@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -23,8 +24,11 @@ namespace
     bool lisibleSansRisque (const char* texte, int octets)
     {
         const auto* fin = texte + octets;
+        const auto* apresReferences = std::find (std::make_reverse_iterator (fin), std::make_reverse_iterator (texte), ';').base();
 
         return std::count (texte, fin, '<') <= chevronsMax
+            // A character reference cut by the end of the text sends the reader past its end.
+            && std::find (apresReferences, fin, '&') == fin
             // A declaration could define entities that the reader expands into elements.
             && ! contient (texte, fin, "<!DOCTYPE")
             // After a processing instruction followed by text, the reader loops forever; the
@@ -76,13 +80,14 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     if (longueur <= 0)
         return;
 
-    // The declared length is believed only as far as the data reaches. Text that is not valid
-    // UTF-8 is not a block we wrote, and the framework's XML reader can run past the end of
-    // a truncated multi-byte sequence: such a block is refused before it is parsed.
+    // The declared length is believed only as far as the data reaches, and the text ends at a
+    // zero byte as the framework's strings do. Text that is not valid UTF-8 is not a block we
+    // wrote, and the framework's XML reader can run past the end of a truncated multi-byte
+    // sequence: such a block is refused before it is parsed.
     const auto* texte = static_cast<const char*> (donnees) + 8;
-    const int octets = juce::jmin (longueur, taille - 8);
+    const int octets = (int) (std::find (texte, texte + juce::jmin (longueur, taille - 8), '\0') - texte);
 
-    if (! juce::CharPointer_UTF8::isValidString (texte, octets) || ! lisibleSansRisque (texte, octets))
+    if (octets == 0 || ! juce::CharPointer_UTF8::isValidString (texte, octets) || ! lisibleSansRisque (texte, octets))
         return;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));

@@ -125,6 +125,9 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "nested deep",      bloc (xmlAvec (imbrication (1000000))) },
         // Would never return from the framework's reader.
         { "instruction, then text", bloc (xmlAvec ("<?a?>x")) },
+        // The framework's reader would read on past the end of the text.
+        { "reference cut by the end", bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>&#x41") },
+        { "reference cut by a zero",  bloc (xmlAvec (std::string ("&#x41") + '\0' + ";")) },
         { "document type",    bloc ("<!DOCTYPE VORLANE><VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>") },
     };
 
