@@ -1,6 +1,7 @@
 #include "processeur/EtatSauve.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -20,15 +21,59 @@ namespace
         return std::search (debut, fin, motif, motif + std::strlen (motif)) != fin;
     }
 
+    // Every '&' opens a reference the reader knows without a declaration, closed by ';': a
+    // character reference or one of the five predefined entities. A reference cut by the end
+    // of the text, or of the name of an unknown entity (which the reader then reads again as
+    // elements), sends the reader past the end of its string.
+    bool referencesConnues (const char* texte, const char* fin)
+    {
+        const auto commence = [fin] (const char* c, const char* mot)
+        {
+            const auto n = (std::ptrdiff_t) std::strlen (mot);
+            return fin - c >= n && std::equal (mot, mot + n, c);
+        };
+
+        for (auto* et = std::find (texte, fin, '&'); et != fin; et = std::find (et + 1, fin, '&'))
+        {
+            auto* c = et + 1;
+
+            if (commence (c, "#"))
+            {
+                const bool hexa = commence (c, "#x");
+                c += hexa ? 2 : 1;
+                const auto* chiffres = c;
+
+                while (c != fin && (hexa ? std::isxdigit ((unsigned char) *c) : std::isdigit ((unsigned char) *c)))
+                    ++c;
+
+                if (c == chiffres)
+                    return false;
+            }
+            else
+            {
+                const char* const noms[] { "amp", "lt", "gt", "quot", "apos" };
+                const auto* nom = std::find_if (std::begin (noms), std::end (noms), [&] (const char* n) { return commence (c, n); });
+
+                if (nom == std::end (noms))
+                    return false;
+
+                c += std::strlen (*nom);
+            }
+
+            if (! commence (c, ";"))
+                return false;
+        }
+
+        return true;
+    }
+
     // Text the framework's XML reader can go through safely.
     bool lisibleSansRisque (const char* texte, int octets)
     {
         const auto* fin = texte + octets;
-        const auto* apresReferences = std::find (std::make_reverse_iterator (fin), std::make_reverse_iterator (texte), ';').base();
 
         return std::count (texte, fin, '<') <= chevronsMax
-            // A character reference cut by the end of the text sends the reader past its end.
-            && std::find (apresReferences, fin, '&') == fin
+            && referencesConnues (texte, fin)
             // A declaration could define entities that the reader expands into elements.
             && ! contient (texte, fin, "<!DOCTYPE")
             // After a processing instruction followed by text, the reader loops forever; the

@@ -128,6 +128,7 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         // The framework's reader would read on past the end of the text.
         { "reference cut by the end", bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>&#x41") },
         { "reference cut by a zero",  bloc (xmlAvec (std::string ("&#x41") + '\0' + ";")) },
+        { "reference in a name",      bloc (xmlAvec ("&<a>&#x;")) },
         { "document type",    bloc ("<!DOCTYPE VORLANE><VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>") },
     };
 
@@ -148,6 +149,7 @@ TEST (EtatSauve, AcceptedBlocks)
         { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
         { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
+        { "references",              bloc (xmlAvec ("<a b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;\">&amp;</a>")) },
     };
 
     for (const auto& c : cas)
