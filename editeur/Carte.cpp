@@ -111,12 +111,12 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
 {
     const auto& couleurs = *quenmor::theme::paletteActive;
     const Geometrie geo (getLocalBounds());
-    const juce::Rectangle<float> carte (0.5f, 0.5f, (float) juce::jmax (0, getWidth() - 1),
+    const juce::Rectangle<float> cadre (0.5f, 0.5f, (float) juce::jmax (0, getWidth() - 1),
                                         (float) juce::jmax (0, getHeight() - 1));
     g.setColour (couleurs.cadre);
-    g.fillRoundedRectangle (carte, 10.0f);
+    g.fillRoundedRectangle (cadre, 10.0f);
     g.setColour (couleurs.bordure);
-    g.drawRoundedRectangle (carte, 10.0f, 1.0f);
+    g.drawRoundedRectangle (cadre, 10.0f, 1.0f);
 
     peindreGrille (g, geo);
 

@@ -1,8 +1,107 @@
 #include "processeur/EtatSauve.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 namespace
 {
     constexpr juce::uint32 magie = 0x21324356;   // "VC2!"
+
+    // Our blocks hold thirteen elements. The framework's XML reader recurses once per level of
+    // nesting, so a block nested deeply enough would overflow the stack of the host's thread;
+    // without a document type declaration every element it builds comes from one '<' of the
+    // text, so bounding their number bounds the depth.
+    constexpr std::ptrdiff_t chevronsMax = 256;
+
+    bool contient (const char* debut, const char* fin, const char* motif)
+    {
+        return std::search (debut, fin, motif, motif + std::strlen (motif)) != fin;
+    }
+
+    // Every '&' opens a reference the reader knows without a declaration, closed by ';': a
+    // character reference or one of the five predefined entities. A reference cut by the end
+    // of the text, or of the name of an unknown entity (which the reader then reads again as
+    // elements), sends the reader past the end of its string.
+    bool referencesConnues (const char* texte, const char* fin)
+    {
+        const auto commence = [fin] (const char* c, const char* mot)
+        {
+            const auto n = (std::ptrdiff_t) std::strlen (mot);
+            return fin - c >= n && std::equal (mot, mot + n, c);
+        };
+
+        for (auto* et = std::find (texte, fin, '&'); et != fin; et = std::find (et + 1, fin, '&'))
+        {
+            auto* c = et + 1;
+
+            if (commence (c, "#"))
+            {
+                const bool hexa = commence (c, "#x");
+                c += hexa ? 2 : 1;
+                const auto* chiffres = c;
+
+                while (c != fin && (hexa ? std::isxdigit ((unsigned char) *c) : std::isdigit ((unsigned char) *c)))
+                    ++c;
+
+                if (c == chiffres)
+                    return false;
+            }
+            else
+            {
+                const char* const noms[] { "amp", "lt", "gt", "quot", "apos" };
+                const auto* nom = std::find_if (std::begin (noms), std::end (noms), [&] (const char* n) { return commence (c, n); });
+
+                if (nom == std::end (noms))
+                    return false;
+
+                c += std::strlen (*nom);
+            }
+
+            if (! commence (c, ";"))
+                return false;
+        }
+
+        return true;
+    }
+
+    // Text the framework's XML reader can go through safely.
+    bool lisibleSansRisque (const char* texte, int octets)
+    {
+        const auto* fin = texte + octets;
+
+        return std::count (texte, fin, '<') <= chevronsMax
+            && referencesConnues (texte, fin)
+            // A declaration could define entities that the reader expands into elements.
+            && ! contient (texte, fin, "<!DOCTYPE")
+            // After a processing instruction followed by text, the reader loops forever; the
+            // XML declaration may only open the text.
+            && ! contient (texte + 1, fin, "<?");
+    }
+
+    // Each property once per element. A repeated attribute would be read from its first
+    // occurrence and saved from its last, so the block would not recall the same settings.
+    bool proprietesUniques (const juce::ValueTree& arbre)
+    {
+        std::vector<const char*> noms;
+
+        // Identifiers are pooled: equal names share one address.
+        for (int i = 0; i < arbre.getNumProperties(); ++i)
+            noms.push_back (arbre.getPropertyName (i).getCharPointer().getAddress());
+
+        std::sort (noms.begin(), noms.end());
+
+        if (std::adjacent_find (noms.begin(), noms.end()) != noms.end())
+            return false;
+
+        for (const auto& enfant : arbre)
+            if (! proprietesUniques (enfant))
+                return false;
+
+        return true;
+    }
 }
 
 juce::MemoryBlock sauverEtat (juce::AudioProcessorValueTreeState& arbre)
@@ -26,17 +125,23 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     if (longueur <= 0)
         return;
 
-    // The declared length is believed only as far as the data reaches. Text that is not valid
-    // UTF-8 is not a block we wrote, and the framework's XML reader can run past the end of
-    // a truncated multi-byte sequence: such a block is refused before it is parsed.
+    // The declared length is believed only as far as the data reaches, and the text ends at a
+    // zero byte as the framework's strings do. Text that is not valid UTF-8 is not a block we
+    // wrote, and the framework's XML reader can run past the end of a truncated multi-byte
+    // sequence: such a block is refused before it is parsed.
     const auto* texte = static_cast<const char*> (donnees) + 8;
-    const int octets = juce::jmin (longueur, taille - 8);
+    const int octets = (int) (std::find (texte, texte + juce::jmin (longueur, taille - 8), '\0') - texte);
 
-    if (! juce::CharPointer_UTF8::isValidString (texte, octets))
+    if (octets == 0 || ! juce::CharPointer_UTF8::isValidString (texte, octets) || ! lisibleSansRisque (texte, octets))
         return;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));
 
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
-        arbre.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
+        return;
+
+    auto etat = juce::ValueTree::fromXml (*xml);
+
+    if (proprietesUniques (etat))
+        arbre.replaceState (etat);
 }

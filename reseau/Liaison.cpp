@@ -1,6 +1,6 @@
 #include "reseau/Liaison.h"
 
-#include "reseau/Messages.h"
+#include "reseau/Trame.h"
 
 #if JUCE_LINUX || JUCE_BSD
  #include <sys/socket.h>
@@ -132,12 +132,7 @@ namespace quenmor::reseau
 
     bool Liaison::sendMessage (const juce::MemoryBlock& message)
     {
-        const auto taille = (int) message.getSize();
-        juce::MemoryBlock trame ((size_t) (tailleEntete + taille));
-        const juce::uint32 entete[2] { juce::ByteOrder::swapIfBigEndian (magieTrame),
-                                       juce::ByteOrder::swapIfBigEndian ((juce::uint32) taille) };
-        trame.copyFrom (entete, 0, sizeof (entete));
-        trame.copyFrom (message.getData(), tailleEntete, (size_t) taille);
+        const auto trame = ecrireTrame (message);
 
         const juce::ScopedReadLock lecture (verrouSocket);
         return socket != nullptr && ecrire (*socket, trame.getData(), (int) trame.getSize()) == (int) trame.getSize();
@@ -157,7 +152,7 @@ namespace quenmor::reseau
             if (pret == 0)
                 continue;
 
-            if (pret < 0 || ! lireTrame())
+            if (pret < 0 || ! recevoirTrame())
             {
                 perdre();
                 return;
@@ -165,28 +160,16 @@ namespace quenmor::reseau
         }
     }
 
-    bool Liaison::lireTrame()
+    bool Liaison::recevoirTrame()
     {
-        juce::uint8 entete[tailleEntete];
+        juce::MemoryBlock message;
 
-        if (! lireOctets (entete, tailleEntete)
-            || juce::ByteOrder::littleEndianInt (entete) != magieTrame)
+        if (! lireTrame ([this] (void* destination, int taille) { return lireOctets (destination, taille); }, message))
             return false;
 
-        const auto longueur = (juce::int32) juce::ByteOrder::littleEndianInt (entete + 4);
+        if (! message.isEmpty())
+            poster ([message] (Liaison& l) { l.messageReceived (message); });
 
-        if (longueur <= 0)
-            return true;
-
-        if (longueur > tailleMaxMessage)
-            return false;
-
-        juce::MemoryBlock message ((size_t) longueur);
-
-        if (! lireOctets (message.getData(), longueur))
-            return false;
-
-        poster ([message] (Liaison& l) { l.messageReceived (message); });
         return true;
     }
 

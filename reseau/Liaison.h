@@ -49,7 +49,7 @@ namespace quenmor::reseau
         // Takes an open socket (connected or accepted) and starts reading it.
         void demarrer (std::unique_ptr<juce::StreamingSocket> nouvelle);
         void lire();
-        bool lireTrame();
+        bool recevoirTrame();
         bool lireOctets (void* destination, int taille);
         void perdre();
 

@@ -9,11 +9,6 @@ namespace quenmor::reseau
     {
         constexpr int portParDefaut = 47860;
 
-        // Real messages nest three levels (message, list, parameter). The framework's parser
-        // recurses once per level: a payload of a million brackets would overflow the stack
-        // of the host's message thread.
-        constexpr int profondeurMax = 32;
-
         void ecrireTexte (juce::MemoryOutputStream& sortie, const juce::String& texte)
         {
             sortie << '"';
@@ -138,7 +133,7 @@ namespace quenmor::reseau
                 }
                 else if (c == '[' || c == '{')
                 {
-                    if (++profondeur > profondeurMax)
+                    if (++profondeur > profondeurMaxMessage)
                         return true;
                 }
                 else if (c == ']' || c == '}')

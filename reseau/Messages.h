@@ -19,6 +19,11 @@ namespace quenmor::reseau
     // comes from a broken or hostile peer and closes the connection before any allocation.
     constexpr int tailleMaxMessage = 1 << 20;
 
+    // Deepest nesting of arrays and objects a received payload may have. Real messages nest
+    // three levels (message, list, parameter); the framework's parser recurses once per level,
+    // so a payload of a million brackets would overflow the stack of the message thread.
+    constexpr int profondeurMaxMessage = 32;
+
     // Number of consecutive ports, from portReseau(), where a leader may listen.
     constexpr int nombrePorts = 6;
 
@@ -40,8 +45,8 @@ namespace quenmor::reseau
     juce::MemoryBlock versBloc (const juce::var& message);
 
     // The message held by a payload. Anything that is not a JSON object or array (empty,
-    // broken, a bare value, nested absurdly deep) gives an empty message: an object without
-    // members.
+    // broken, a bare value, nested deeper than profondeurMaxMessage) gives an empty message:
+    // an object without members.
     juce::var depuisBloc (const juce::MemoryBlock& bloc);
 
     // "type" of a message as text; empty when it has none.

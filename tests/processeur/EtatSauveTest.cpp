@@ -21,6 +21,23 @@ namespace
 
     const char* const xmlCoupe2 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>";
 
+    // xmlCoupe2 with more inside its root element.
+    std::string xmlAvec (const std::string& contenu)
+    {
+        return "<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>" + contenu + "</VORLANE>";
+    }
+
+    // Elements nested in one another, closed when fermees.
+    std::string imbrication (int niveaux, bool fermees = false)
+    {
+        std::string texte;
+        for (int i = 0; i < niveaux; ++i)
+            texte += "<a>";
+        for (int i = 0; fermees && i < niveaux; ++i)
+            texte += "</a>";
+        return texte;
+    }
+
     float coupe2 (VorlaneProcessor& p)   { return p.parametres.getRawParameterValue ("coupe2")->load(); }
 }
 
@@ -99,6 +116,20 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "not xml",          bloc ("coupe2=1500") },
         { "invalid UTF-8",    bloc (std::string (xmlCoupe2) + "\xc3") },
         { "cut multi-byte",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/><A b=\"\xe2\x80") },
+        // Read as 1500 from the first attribute, saved again as 0 from the last.
+        { "repeated value",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" value=\"0\"/></VORLANE>") },
+        { "value twice, once in base64",
+          bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" base64:value=\""
+                + juce::MemoryBlock ("0", 1).toBase64Encoding().toStdString() + "\"/></VORLANE>") },
+        // Would overflow the stack of the host's thread in the framework's recursive reader.
+        { "nested deep",      bloc (xmlAvec (imbrication (1000000))) },
+        // Would never return from the framework's reader.
+        { "instruction, then text", bloc (xmlAvec ("<?a?>x")) },
+        // The framework's reader would read on past the end of the text.
+        { "reference cut by the end", bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/>&#x41") },
+        { "reference cut by a zero",  bloc (xmlAvec (std::string ("&#x41") + '\0' + ";")) },
+        { "reference in a name",      bloc (xmlAvec ("&<a>&#x;")) },
+        { "document type",    bloc ("<!DOCTYPE VORLANE><VORLANE><PARAM id=\"coupe2\" value=\"1500\"/></VORLANE>") },
     };
 
     for (const auto& c : cas)
@@ -117,6 +148,8 @@ TEST (EtatSauve, AcceptedBlocks)
         { "as written",              bloc (xml) },
         { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
+        { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
+        { "references",              bloc (xmlAvec ("<a b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;\">&amp;</a>")) },
     };
 
     for (const auto& c : cas)
