@@ -67,6 +67,39 @@ namespace
         return true;
     }
 
+    // Strict UTF-8, as the framework writes it: no overlong form, no surrogate, nothing beyond
+    // U+10FFFF, no sequence cut short. The framework's own check lets the first three through,
+    // and its decoder reads an overlong zero (C0 80) as the end of the text while bytes follow.
+    bool utf8Strict (const unsigned char* c, const unsigned char* fin)
+    {
+        while (c != fin)
+        {
+            const unsigned octet = *c++;
+
+            if (octet < 0x80)
+                continue;
+
+            int suivants = 0;
+            unsigned min = 0x80, max = 0xbf;   // range of the byte after the first
+
+            if (octet >= 0xc2 && octet <= 0xdf)        suivants = 1;
+            else if (octet >= 0xe0 && octet <= 0xef)   { suivants = 2; min = octet == 0xe0 ? 0xa0 : 0x80; max = octet == 0xed ? 0x9f : 0xbf; }
+            else if (octet >= 0xf0 && octet <= 0xf4)   { suivants = 3; min = octet == 0xf0 ? 0x90 : 0x80; max = octet == 0xf4 ? 0x8f : 0xbf; }
+            else                                       return false;
+
+            if (fin - c < suivants || *c < min || *c > max)
+                return false;
+
+            for (int i = 1; i < suivants; ++i)
+                if ((c[i] & 0xc0) != 0x80)
+                    return false;
+
+            c += suivants;
+        }
+
+        return true;
+    }
+
     // Text the framework's XML reader can go through safely.
     bool lisibleSansRisque (const char* texte, int octets)
     {
@@ -132,7 +165,8 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     const auto* texte = static_cast<const char*> (donnees) + 8;
     const int octets = (int) (std::find (texte, texte + juce::jmin (longueur, taille - 8), '\0') - texte);
 
-    if (octets == 0 || ! juce::CharPointer_UTF8::isValidString (texte, octets) || ! lisibleSansRisque (texte, octets))
+    if (octets == 0 || ! utf8Strict (reinterpret_cast<const unsigned char*> (texte),
+                                                  reinterpret_cast<const unsigned char*> (texte) + octets) || ! lisibleSansRisque (texte, octets))
         return;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));

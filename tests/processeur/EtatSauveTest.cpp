@@ -116,6 +116,10 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
         { "not xml",          bloc ("coupe2=1500") },
         { "invalid UTF-8",    bloc (std::string (xmlCoupe2) + "\xc3") },
         { "cut multi-byte",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\"/><A b=\"\xe2\x80") },
+        { "overlong zero",    bloc (xmlAvec ("<a b=\"\xc0\x80\"/>")) },
+        { "overlong slash",   bloc (xmlAvec ("<a b=\"\xe0\x80\xaf\"/>")) },
+        { "surrogate",        bloc (xmlAvec ("<a b=\"\xed\xa0\x80\"/>")) },
+        { "beyond U+10FFFF",  bloc (xmlAvec ("<a b=\"\xf4\x90\x80\x80\"/>")) },
         // Read as 1500 from the first attribute, saved again as 0 from the last.
         { "repeated value",   bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"1500\" value=\"0\"/></VORLANE>") },
         { "value twice, once in base64",
@@ -150,6 +154,7 @@ TEST (EtatSauve, AcceptedBlocks)
         { "length beyond the data",  bloc (xml, 1 << 30) },
         { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
         { "references",              bloc (xmlAvec ("<a b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;\">&amp;</a>")) },
+        { "UTF-8 of every length",   bloc (xmlAvec ("<a b=\"\xc3\xa9\xe2\x82\xac\xed\x9f\xbf\xf0\x9f\x8e\xa7\xf4\x8f\xbf\xbf\"/>")) },
     };
 
     for (const auto& c : cas)
