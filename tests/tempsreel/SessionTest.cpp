@@ -207,7 +207,9 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
     EXPECT_EQ (verrous, 0);
     EXPECT_EQ (anormaux, 0);
     EXPECT_TRUE (audioFini.load()) << "the session ran out of time";
-    EXPECT_GE (echantillons, (std::int64_t) (8 * frequence));
+    // The auto-adjust listens to six seconds before it applies: all of them came from here,
+    // however slowly this thread ran (ThreadSanitizer slows it several times over).
+    EXPECT_GE (echantillons, (std::int64_t) (6 * frequence));
     EXPECT_GE (reglagesRecus.load(), 10) << envoyes << " settings sent by the leader";
 }
 
