@@ -13,8 +13,21 @@ namespace
     // Our blocks hold thirteen elements. The framework's XML reader recurses once per level of
     // nesting, so a block nested deeply enough would overflow the stack of the host's thread;
     // without a document type declaration every element it builds comes from one '<' of the
-    // text, so bounding their number bounds the depth.
-    constexpr std::ptrdiff_t chevronsMax = 256;
+    // text that opens neither a closing tag nor a processing instruction, so bounding their
+    // number bounds the depth. Closing tags are not counted: a block we save again from what
+    // we accepted holds no more openings than it did, and must load back.
+    constexpr std::ptrdiff_t ouverturesMax = 256;
+
+    std::ptrdiff_t ouvertures (const char* texte, const char* fin)
+    {
+        std::ptrdiff_t n = 0;
+
+        for (auto* c = std::find (texte, fin, '<'); c != fin; c = std::find (c + 1, fin, '<'))
+            if (c + 1 == fin || (c[1] != '/' && c[1] != '?'))
+                ++n;
+
+        return n;
+    }
 
     bool contient (const char* debut, const char* fin, const char* motif)
     {
@@ -105,7 +118,7 @@ namespace
     {
         const auto* fin = texte + octets;
 
-        return std::count (texte, fin, '<') <= chevronsMax
+        return ouvertures (texte, fin) <= ouverturesMax
             && referencesConnues (texte, fin)
             // A declaration could define entities that the reader expands into elements.
             && ! contient (texte, fin, "<!DOCTYPE")

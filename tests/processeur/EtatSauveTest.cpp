@@ -153,6 +153,7 @@ TEST (EtatSauve, AcceptedBlocks)
         { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
         { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
+        { "nested 200 levels",       bloc (xmlAvec (imbrication (200, true))) },
         { "references",              bloc (xmlAvec ("<a b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;\">&amp;</a>")) },
         { "UTF-8 of every length",   bloc (xmlAvec ("<a b=\"\xc3\xa9\xe2\x82\xac\xed\x9f\xbf\xf0\x9f\x8e\xa7\xf4\x8f\xbf\xbf\"/>")) },
     };
@@ -162,6 +163,13 @@ TEST (EtatSauve, AcceptedBlocks)
         VorlaneProcessor p;
         p.setStateInformation (c.donnees.getData(), (int) c.donnees.getSize());
         EXPECT_EQ (coupe2 (p), 1500.0f) << c.nom;
+
+        // What was accepted, saved again, loads back.
+        juce::MemoryBlock resauve;
+        p.getStateInformation (resauve);
+        VorlaneProcessor relue;
+        relue.setStateInformation (resauve.getData(), (int) resauve.getSize());
+        EXPECT_EQ (coupe2 (relue), 1500.0f) << c.nom << ", saved again";
     }
 }
 
