@@ -83,8 +83,11 @@ namespace
     // Strict UTF-8, as the framework writes it: no overlong form, no surrogate, nothing beyond
     // U+10FFFF, no sequence cut short. The framework's own check lets the first three through,
     // and its decoder reads an overlong zero (C0 80) as the end of the text while bytes follow.
-    bool utf8Strict (const unsigned char* c, const unsigned char* fin)
+    bool utf8Strict (const char* texte, int octets)
     {
+        const auto* c = reinterpret_cast<const unsigned char*> (texte);
+        const auto* fin = c + octets;
+
         while (c != fin)
         {
             const unsigned octet = *c++;
@@ -148,6 +151,34 @@ namespace
 
         return true;
     }
+
+    // What our blocks hold: the root, and for each of our parameters the element its value is
+    // read from (the framework takes the last child that names it), without children. Anything
+    // more would be saved again, with an element added for each parameter the block left out,
+    // and could then outgrow the bound on openings and fail to load back.
+    juce::ValueTree nosParametres (const juce::ValueTree& lu, juce::AudioProcessorValueTreeState& arbre)
+    {
+        const juce::Identifier id ("id");
+        juce::ValueTree etat (lu.getType());
+        etat.copyPropertiesFrom (lu, nullptr);
+        juce::StringArray vus;
+
+        for (int i = lu.getNumChildren(); --i >= 0;)
+        {
+            const auto element = lu.getChild (i);
+            const auto nom = element.getProperty (id).toString();
+
+            if (arbre.getParameter (nom) != nullptr && ! vus.contains (nom))
+            {
+                vus.add (nom);
+                juce::ValueTree copie (element.getType());
+                copie.copyPropertiesFrom (element, nullptr);
+                etat.addChild (copie, 0, nullptr);
+            }
+        }
+
+        return etat;
+    }
 }
 
 juce::MemoryBlock sauverEtat (juce::AudioProcessorValueTreeState& arbre)
@@ -178,8 +209,7 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     const auto* texte = static_cast<const char*> (donnees) + 8;
     const int octets = (int) (std::find (texte, texte + juce::jmin (longueur, taille - 8), '\0') - texte);
 
-    if (octets == 0 || ! utf8Strict (reinterpret_cast<const unsigned char*> (texte),
-                                                  reinterpret_cast<const unsigned char*> (texte) + octets) || ! lisibleSansRisque (texte, octets))
+    if (octets == 0 || ! utf8Strict (texte, octets) || ! lisibleSansRisque (texte, octets))
         return;
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (texte, octets));
@@ -187,8 +217,8 @@ void chargerEtat (juce::AudioProcessorValueTreeState& arbre, const void* donnees
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (arbre.state.getType().toString()))
         return;
 
-    auto etat = juce::ValueTree::fromXml (*xml);
+    const auto lu = juce::ValueTree::fromXml (*xml);
 
-    if (proprietesUniques (etat))
-        arbre.replaceState (etat);
+    if (proprietesUniques (lu))
+        arbre.replaceState (nosParametres (lu, arbre));
 }

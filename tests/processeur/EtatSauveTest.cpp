@@ -153,7 +153,9 @@ TEST (EtatSauve, AcceptedBlocks)
         { "lower-case root",         bloc (juce::String (xml).replace ("VORLANE", "vorlane").toStdString()) },
         { "length beyond the data",  bloc (xml, 1 << 30) },
         { "nested 100 levels",       bloc (xmlAvec (imbrication (100, true))) },
-        { "nested 200 levels",       bloc (xmlAvec (imbrication (200, true))) },
+        // Within the bound, and saved again with the ten parameters it leaves out.
+        { "nested 250 levels",       bloc (xmlAvec (imbrication (250, true))) },
+        { "named twice, last wins",  bloc ("<VORLANE><PARAM id=\"coupe2\" value=\"700\"/><X id=\"coupe2\" value=\"1500\"/></VORLANE>") },
         { "references",              bloc (xmlAvec ("<a b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;\">&amp;</a>")) },
         { "UTF-8 of every length",   bloc (xmlAvec ("<a b=\"\xc3\xa9\xe2\x82\xac\xed\x9f\xbf\xf0\x9f\x8e\xa7\xf4\x8f\xbf\xbf\"/>")) },
     };
