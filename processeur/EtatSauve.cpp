@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -158,7 +159,7 @@ namespace
     // and could then outgrow the bound on openings and fail to load back.
     juce::ValueTree nosParametres (const juce::ValueTree& lu, juce::AudioProcessorValueTreeState& arbre)
     {
-        const juce::Identifier id ("id");
+        const juce::Identifier id ("id"), valeur ("value");
         juce::ValueTree etat (lu.getType());
         etat.copyPropertiesFrom (lu, nullptr);
         juce::StringArray vus;
@@ -173,6 +174,12 @@ namespace
                 vus.add (nom);
                 juce::ValueTree copie (element.getType());
                 copie.copyPropertiesFrom (element, nullptr);
+
+                // A value that reads as no number ("nan") would reach the parameter as it is:
+                // without it, the parameter takes its default, as when the element is missing.
+                if (std::isnan ((double) copie.getProperty (valeur)))
+                    copie.removeProperty (valeur, nullptr);
+
                 etat.addChild (copie, 0, nullptr);
             }
         }

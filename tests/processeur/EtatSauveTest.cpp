@@ -175,6 +175,17 @@ TEST (EtatSauve, AcceptedBlocks)
     }
 }
 
+TEST (EtatSauve, AValueThatIsNoNumberTakesTheDefault)
+{
+    VorlaneProcessor neuf, p;
+    const auto donnees = bloc (xmlAvec ("<PARAM id=\"elargir2\" value=\"nan\"/>"));
+    p.setStateInformation (donnees.getData(), (int) donnees.getSize());
+
+    EXPECT_EQ (coupe2 (p), 1500.0f);
+    EXPECT_EQ (p.parametres.getRawParameterValue ("elargir2")->load(),
+               neuf.parametres.getRawParameterValue ("elargir2")->load());
+}
+
 TEST (EtatSauve, NoInputCrashesTheLoader)
 {
     VorlaneProcessor p;
