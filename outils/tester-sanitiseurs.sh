@@ -12,10 +12,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_SANITISEURS=address,undefined
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITISEURS=address,undefined
 cmake --build build-asan --target vorlane_tests vorlane_tests_hote
 ctest --test-dir build-asan --output-on-failure
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_SANITISEURS=thread
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITISEURS=thread
 cmake --build build-tsan --target vorlane_tests
 ctest --test-dir build-tsan --output-on-failure -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto|Tailles/SessionDaw)\.'
