@@ -7,7 +7,10 @@
 #include "reseau/Chef.h"
 #include "reseau/Messages.h"
 
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -145,21 +148,43 @@ int main (int argc, char* argv[])
     chef.surChangement = [&chef] { ecrire (texteTable (chef)); };
 
     // Standard input is read on its own thread; each line is acted on by the message thread,
-    // where the member table lives. The end of the input stops the tool.
-    // The chef outlives the dispatch loop, the only place where these calls run.
-    std::thread ([&chef]
+    // where the member table lives. The end of the input stops the tool. The reader may still
+    // be blocked on its input when the tool quits, so it is left behind, and posts nothing once
+    // the dispatch loop is over: the message queue is about to be destroyed. Whatever it had
+    // posted and the loop did not run is destroyed with the queue, never run.
+    struct Lecture
     {
+        std::mutex verrou;
+        bool fini = false;
+    };
+    const auto lecture = std::make_shared<Lecture>();
+
+    std::thread ([&chef, lecture]
+    {
+        const auto poster = [&lecture] (std::function<void()> action)
+        {
+            const std::lock_guard<std::mutex> garde (lecture->verrou);
+            if (! lecture->fini)
+                juce::MessageManager::callAsync (std::move (action));
+        };
+
         std::string ligne;
         while (std::getline (std::cin, ligne))
-            juce::MessageManager::callAsync ([&chef, texte = juce::String::fromUTF8 (ligne.c_str())]
+            poster ([&chef, texte = juce::String::fromUTF8 (ligne.c_str())]
             {
                 executer (chef, Commande::lire (texte));
             });
 
-        juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+        poster ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     }).detach();
 
     juce::MessageManager::getInstance()->runDispatchLoop();
+
+    {
+        const std::lock_guard<std::mutex> garde (lecture->verrou);
+        lecture->fini = true;
+    }
+
     chef.surChangement = nullptr;
     return 0;
 }
