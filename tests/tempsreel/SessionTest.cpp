@@ -207,9 +207,10 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
     EXPECT_EQ (verrous, 0);
     EXPECT_EQ (anormaux, 0);
     EXPECT_TRUE (audioFini.load()) << "the session ran out of time";
-    // The auto-adjust listens to six seconds before it applies: all of them came from here,
-    // however slowly this thread ran (ThreadSanitizer slows it several times over).
-    EXPECT_GE (echantillons, (std::int64_t) (6 * frequence));
+    // The auto-adjust applied what it heard from here: six seconds of sound, or, when this
+    // thread streams slower than real time (one-sample blocks under ThreadSanitizer), what
+    // came in 25 s of listening, two seconds at least.
+    EXPECT_GE (echantillons, (std::int64_t) (2 * frequence));
     EXPECT_GE (reglagesRecus.load(), 10) << envoyes << " settings sent by the leader";
 }
 
