@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], two doubles");
@@ -38,6 +39,7 @@ void Moteur::preparer (double fs) noexcept
     coefMesure = 1.0 - std::exp (-1.0 / (0.3 * frequence));
 
     frequencesLissees = frequencesFiltres = { 120.0, 800.0, 5000.0 };
+    ciblesAtteintes.fill (std::numeric_limits<float>::quiet_NaN());
     concevoirBancs();
     reinitialiserEtats();
 
@@ -91,14 +93,20 @@ void Moteur::concevoirBancs() noexcept
     }
 }
 
+// A limit whose last step left it where it was, towards the same target, would take that step
+// again and change nothing: it is left alone until its target moves.
 void Moteur::lisserLimites (const std::array<float, 3>& cibles) noexcept
 {
     bool change = false;
 
     for (size_t k = 0; k < 3; ++k)
     {
+        if (cibles[k] == ciblesAtteintes[k])
+            continue;
+
         const double depart = std::log (frequencesLissees[k]);
         const double s = std::exp (depart + (std::log ((double) cibles[k]) - depart) * (double) coefFrequence);
+        ciblesAtteintes[k] = s == frequencesLissees[k] ? cibles[k] : std::numeric_limits<float>::quiet_NaN();
         frequencesLissees[k] = s;
 
         if (std::abs (s / frequencesFiltres[k] - 1.0) > 5e-4)

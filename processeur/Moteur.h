@@ -78,6 +78,7 @@ private:
     std::array<Section, nombreSections> bancs;
     std::array<double, 3> frequencesFiltres {};
     std::array<double, 3> frequencesLissees {};
+    std::array<float, 3> ciblesAtteintes {};   // per limit, the target its glide has come to rest at (NaN: none)
     std::array<float, 4> gainsLisses { 1.0f, 1.0f, 1.0f, 1.0f };
     float coefGain = 0.0f, coefFrequence = 0.0f, melange = 0.0f, pasMelange = 0.0f;
     double moyenneGauche2 = 0.0, moyenneDroite2 = 0.0, moyenneProduit = 0.0, coefMesure = 0.0;

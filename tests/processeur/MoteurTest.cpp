@@ -214,6 +214,40 @@ TEST (Moteur, LimitsGlideFromTheirStartingPlacesAfterPrepare)
     }
 }
 
+// Limits held long enough come to rest and are no longer stepped; once they move again the
+// engine still matches the scalar engine, which steps them every chunk.
+TEST (Moteur, LimitsAtRestThenMovingStayBitIdentical)
+{
+    Moteur m;
+    auto reference = std::make_unique<MoteurReference>();
+    m.preparer (fs);
+    reference->preparer (fs);
+    Reglages r;
+    r.limites = { 90, 2000, 12000 };
+    r.elargir = { 0, 50, 0, 100 };
+
+    auto g = signaux::bruit (4 * 48000, 5, 0.5f), d = signaux::bruit (4 * 48000, 6, 0.5f);
+    auto gr = g, dr = d;
+    int blocsAuRepos = 0;
+
+    for (size_t debut = 0; debut < g.size(); debut += 512)
+    {
+        if (debut >= 3 * 48000)
+            r.limites = { 300, 1000, 4000 };
+
+        const auto avant = m.limitesLissees();
+        m.traiter (g.data() + debut, d.data() + debut, 512, r);
+        reference->traiter (gr.data() + debut, dr.data() + debut, 512, r);
+        blocsAuRepos += m.limitesLissees() == avant ? 1 : 0;
+    }
+
+    EXPECT_GT (blocsAuRepos, 10) << "the limits never came to rest";
+    EXPECT_TRUE (memesBits (g, gr));
+    EXPECT_TRUE (memesBits (d, dr));
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ (m.mesures.niveau[k].load(), reference->niveau[k]);
+}
+
 TEST (Moteur, MissingChannelOrNoSamplesTouchesNothing)
 {
     Moteur m;
