@@ -1,0 +1,68 @@
+# Debian's JUCE with our fixes to it: the modules are copied into the build tree once per
+# set of fixes, patched there, and every JUCE target of the build is pointed at the copy.
+# Debian's files are never touched and JUCE is never vendored: a fresh build tree always
+# starts again from the installed package.
+#
+# Fixes, in cmake/correctifs/ (each a patch of the modules folder, applied with patch -p1):
+#   vst3-canaux-par-reference.patch  The VST3 wrapper copied each bus's channel mapping, a
+#                                    std::vector inside, on every process call: one heap
+#                                    allocation and one free per block on the host's audio
+#                                    thread. It now reads the mapping in place.
+
+set(VORLANE_CORRECTIFS_JUCE "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-canaux-par-reference.patch")
+
+find_program(VORLANE_PATCH patch REQUIRED)
+
+# Call right after find_package(JUCE): copies, patches, and redirects the module targets.
+function(vorlane_corriger_juce)
+    set(origine "${JUCE_MODULES_DIR}")
+    set(copie "${CMAKE_BINARY_DIR}/juce/modules")
+    set(temoin "${CMAKE_BINARY_DIR}/juce/correctifs.txt")
+
+    # What the copy was made from: the installed modules and the content of every fix.
+    set(empreinte "${origine}")
+    foreach(correctif IN LISTS VORLANE_CORRECTIFS_JUCE)
+        file(SHA256 "${correctif}" somme)
+        string(APPEND empreinte "\n${somme}")
+    endforeach()
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORLANE_CORRECTIFS_JUCE})
+
+    set(actuelle "")
+    if(EXISTS "${temoin}")
+        file(READ "${temoin}" actuelle)
+    endif()
+
+    if(NOT actuelle STREQUAL empreinte OR NOT EXISTS "${copie}")
+        message(STATUS "JUCE : copie des modules de ${origine} et correctifs")
+        file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/juce")
+        file(COPY "${origine}/" DESTINATION "${copie}")
+        foreach(correctif IN LISTS VORLANE_CORRECTIFS_JUCE)
+            execute_process(COMMAND "${VORLANE_PATCH}" -p1 --forward --batch --quiet -d "${copie}" -i "${correctif}"
+                            RESULT_VARIABLE resultat)
+            if(NOT resultat EQUAL 0)
+                file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/juce")
+                message(FATAL_ERROR "${correctif} ne s'applique pas aux modules JUCE de ${origine}")
+            endif()
+        endforeach()
+        file(WRITE "${temoin}" "${empreinte}")
+    endif()
+
+    # Every JUCE target made by find_package names its sources and include folders by the
+    # installed path; the copy takes its place.
+    get_property(cibles DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(cible IN LISTS cibles)
+        if(NOT cible MATCHES "^juce_")
+            continue()
+        endif()
+        foreach(propriete SOURCES INCLUDE_DIRECTORIES INTERFACE_SOURCES INTERFACE_INCLUDE_DIRECTORIES
+                          INTERFACE_JUCE_MODULE_PATH INTERFACE_JUCE_MODULE_SOURCES INTERFACE_JUCE_MODULE_HEADERS)
+            get_target_property(valeur ${cible} ${propriete})
+            if(valeur)
+                string(REPLACE "${origine}" "${copie}" valeur "${valeur}")
+                set_property(TARGET ${cible} PROPERTY ${propriete} "${valeur}")
+            endif()
+        endforeach()
+    endforeach()
+
+    set(JUCE_MODULES_DIR "${copie}" CACHE INTERNAL "The path to JUCE modules")
+endfunction()
