@@ -1,6 +1,7 @@
 #include "autoreglage/Auto.h"
 
 #include "processeur/Parametres.h"
+#include "processeur/Utf8.h"
 
 #include <cmath>
 
@@ -15,7 +16,6 @@ namespace quenmor::autoreglage
         constexpr double toleranceFrequence = 0.5;  // Hz
         constexpr int intervalleMs = 100;
 
-        juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
         juce::String calculEchoue()             { return utf8 ("le calcul a \xc3\xa9" "chou\xc3\xa9"); }
     }
 

@@ -1,6 +1,7 @@
 #include "autoreglage/Decision.h"
 
 #include "processeur/Parametres.h"
+#include "processeur/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,6 @@ namespace quenmor::autoreglage
         }
 
         double facteur (double db)   { return std::pow (10.0, db / 20.0); }
-
-        juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
     }
 
     Proposition proposer (const BilanStereo& bilan, int canaux)

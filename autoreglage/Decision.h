@@ -12,7 +12,7 @@ namespace quenmor::autoreglage
     // bands 2 to 4. Band 1 has no target and keeps `Juste`.
     struct Proposition
     {
-        Reglages reglages { { 120.0f, 800.0f, 5000.0f }, { 0.0f, 0.0f, 0.0f, 0.0f }, { 100.0f, 0.0f, 0.0f, 0.0f } };
+        Reglages reglages { limitesParDefaut, { 0.0f, 0.0f, 0.0f, 0.0f }, { 100.0f, 0.0f, 0.0f, 0.0f } };
         std::array<DecisionBande, 4> decisions { Juste, Juste, Juste, Juste };
         bool stereoTrouvee = false;
     };

@@ -38,7 +38,8 @@ void Moteur::preparer (double fs) noexcept
     pasMelange = static_cast<float> (1.0 / (0.02 * frequence));
     coefMesure = 1.0 - std::exp (-1.0 / (0.3 * frequence));
 
-    frequencesLissees = frequencesFiltres = { 120.0, 800.0, 5000.0 };
+    for (size_t k = 0; k < frequencesLissees.size(); ++k)
+        frequencesLissees[k] = frequencesFiltres[k] = limitesParDefaut[k];
     ciblesAtteintes.fill (std::numeric_limits<float>::quiet_NaN());
     concevoirBancs();
     reinitialiserEtats();

@@ -35,13 +35,7 @@ private:
         Paire b0, b1, b2, a1, a2;
         Paire z1, z2;
 
-        Paire traiter (Paire x) noexcept
-        {
-            const Paire y = b0 * x + z1;
-            z1 = b1 * x - a1 * y + z2;
-            z2 = b2 * x - a2 * y;
-            return y;
-        }
+        Paire traiter (Paire x) noexcept   { return pasSection (*this, x); }
     };
 
     // The mid and side crossover banks, section by section: Linkwitz-Riley pairs at the

@@ -1,5 +1,8 @@
 #include "processeur/Parametres.h"
 
+#include "processeur/Reglages.h"
+#include "processeur/Utf8.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -7,11 +10,9 @@
 
 namespace
 {
-    constexpr PlageLimite plages[nombreLimites] { { 30.0f, 2000.0f, 120.0f },
-                                                  { 100.0f, 8000.0f, 800.0f },
-                                                  { 500.0f, 16000.0f, 5000.0f } };
-
-    juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
+    constexpr PlageLimite plages[nombreLimites] { { 30.0f, 2000.0f, limitesParDefaut[0] },
+                                                  { 100.0f, 8000.0f, limitesParDefaut[1] },
+                                                  { 500.0f, 16000.0f, limitesParDefaut[2] } };
 
     juce::String entier (float v)           { return juce::String ((int) std::lround (v)); }
 

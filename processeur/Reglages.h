@@ -2,10 +2,14 @@
 
 #include <array>
 
+// Where the three limits start, Hz: the parameters' defaults, where a double-click puts a
+// limit back, and the crossover before any setting.
+constexpr std::array<float, 3> limitesParDefaut { 120.0f, 800.0f, 5000.0f };
+
 // The eleven plain values of one moment, as the parameters hold them.
 struct Reglages
 {
-    std::array<float, 3> limites { 120.0f, 800.0f, 5000.0f };  // Hz, unsorted
+    std::array<float, 3> limites = limitesParDefaut;            // Hz, unsorted
     std::array<float, 4> elargir {};                          // %, bands Grave … Aigu
     std::array<float, 4> mono {};                             // %
 };

@@ -1,5 +1,7 @@
 #include "processeur/SeparationAvx.h"
 
+#include "processeur/Biquad.h"
+
 #if defined (__x86_64__) || defined (_M_X64)
  #include <immintrin.h>
  #if defined (_MSC_VER) && ! defined (__clang__)
@@ -15,12 +17,22 @@ namespace
 {
     constexpr int pairesParSection = 7;
     constexpr int doublesParSection = 2 * pairesParSection;
-    enum { b0, b1, b2, a1, a2, z1, z2 };
+    enum { pb0, pb1, pb2, pa1, pa2, pz1, pz2 };   // where a section keeps each pair
+
+    // Four lanes of doubles; each operation is one IEEE operation per lane.
+    struct Quatre
+    {
+        __m256d v;
+    };
+
+    VORLANE_AVX inline Quatre operator+ (Quatre a, Quatre b)   { return { _mm256_add_pd (a.v, b.v) }; }
+    VORLANE_AVX inline Quatre operator- (Quatre a, Quatre b)   { return { _mm256_sub_pd (a.v, b.v) }; }
+    VORLANE_AVX inline Quatre operator* (Quatre a, Quatre b)   { return { _mm256_mul_pd (a.v, b.v) }; }
 
     // Two sections (one of each cascade) side by side: [mid A, side A, mid B, side B].
     struct Quad
     {
-        __m256d c[pairesParSection];
+        Quatre b0, b1, b2, a1, a2, z1, z2;
     };
 
     VORLANE_AVX inline __m256d assembler (const double* a, const double* b)
@@ -28,30 +40,28 @@ namespace
         return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (a)), _mm_loadu_pd (b), 1);
     }
 
-    VORLANE_AVX inline Quad charger (const double* sectionA, const double* sectionB)
+    // Pair k of section A beside pair k of section B.
+    VORLANE_AVX inline Quatre paires (const double* sectionA, const double* sectionB, int k)
     {
-        Quad q;
-        for (int k = 0; k < pairesParSection; ++k)
-            q.c[k] = assembler (sectionA + 2 * k, sectionB + 2 * k);
-        return q;
+        return { assembler (sectionA + 2 * k, sectionB + 2 * k) };
+    }
+
+    VORLANE_AVX inline Quad charger (const double* a, const double* b)
+    {
+        return { paires (a, b, pb0), paires (a, b, pb1), paires (a, b, pb2), paires (a, b, pa1),
+                 paires (a, b, pa2), paires (a, b, pz1), paires (a, b, pz2) };
+    }
+
+    VORLANE_AVX inline void separer (const __m256d y, double* a, double* b)
+    {
+        _mm_storeu_pd (a, _mm256_castpd256_pd128 (y));
+        _mm_storeu_pd (b, _mm256_extractf128_pd (y, 1));
     }
 
     VORLANE_AVX inline void rendre (const Quad& q, double* sectionA, double* sectionB)
     {
-        for (int k = z1; k <= z2; ++k)
-        {
-            _mm_storeu_pd (sectionA + 2 * k, _mm256_castpd256_pd128 (q.c[k]));
-            _mm_storeu_pd (sectionB + 2 * k, _mm256_extractf128_pd (q.c[k], 1));
-        }
-    }
-
-    // Transposed direct form II, in the same order as the scalar section.
-    VORLANE_AVX inline __m256d pas (Quad& q, __m256d x)
-    {
-        const __m256d y = _mm256_add_pd (_mm256_mul_pd (q.c[b0], x), q.c[z1]);
-        q.c[z1] = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (q.c[b1], x), _mm256_mul_pd (q.c[a1], y)), q.c[z2]);
-        q.c[z2] = _mm256_sub_pd (_mm256_mul_pd (q.c[b2], x), _mm256_mul_pd (q.c[a2], y));
-        return y;
+        separer (q.z1.v, sectionA + 2 * pz1, sectionB + 2 * pz1);
+        separer (q.z2.v, sectionA + 2 * pz2, sectionB + 2 * pz2);
     }
 
     // Two cascades of two sections each: cascade A at section rang A, B at rang B.
@@ -66,7 +76,7 @@ namespace
               seconde (charger (s + (a + 1) * doublesParSection, s + (b + 1) * doublesParSection)),
               sections (s), rangA (a), rangB (b) {}
 
-        VORLANE_AVX __m256d traiter (__m256d x)   { return pas (seconde, pas (premiere, x)); }
+        VORLANE_AVX __m256d traiter (__m256d x)   { return pasSection (seconde, pasSection (premiere, Quatre { x })).v; }
 
         VORLANE_AVX void ranger()
         {
@@ -76,12 +86,6 @@ namespace
     };
 
     VORLANE_AVX inline __m256d doubler (const double* paire)   { return assembler (paire, paire); }
-
-    VORLANE_AVX inline void separer (const __m256d y, double* a, double* b)
-    {
-        _mm_storeu_pd (a, _mm256_castpd256_pd128 (y));
-        _mm_storeu_pd (b, _mm256_extractf128_pd (y, 1));
-    }
 
     // The sum of a compensation's low-pass (lower half) and high-pass (upper half).
     VORLANE_AVX inline void sommer (const __m256d y, double* sortie)
