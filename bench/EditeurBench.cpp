@@ -76,7 +76,7 @@ namespace
     void imageVivante (benchmark::State& etat)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         processeur.prepareToPlay (48000.0, 512);
         reglerBrut (processeur.parametres, idMono (1), 100.0f);
         reglerBrut (processeur.parametres, idElargir (3), 40.0f);

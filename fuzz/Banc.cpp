@@ -26,13 +26,6 @@ namespace banc
         std::abort();
     }
 
-    void isoler (VorlaneProcessor& processeur)
-    {
-        processeur.membre.signalThreadShouldExit();
-        processeur.membre.notify();
-        processeur.membre.stopThread (5000);
-    }
-
     void exigerParametresValides (VorlaneProcessor& processeur)
     {
         for (auto* p : processeur.getParameters())

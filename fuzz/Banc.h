@@ -19,10 +19,6 @@ namespace banc
             echec (propriete);
     }
 
-    // Takes a processor off the instance network: its member thread stops, so that it joins
-    // no leader running on this machine and adds no activity of its own to the coverage.
-    void isoler (VorlaneProcessor& processeur);
-
     // Every parameter as the audio thread reads it: a number, within its range, on a legal value.
     void exigerParametresValides (VorlaneProcessor& processeur);
 

@@ -8,7 +8,7 @@ namespace
 {
     struct Instances
     {
-        VorlaneProcessor chargee, relue;
+        VorlaneProcessor chargee { VorlaneProcessor::Reseau::absent }, relue { VorlaneProcessor::Reseau::absent };
     };
 
     Instances* instances = nullptr;
@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     banc::demarrerJuce();
     instances = new Instances();
-    banc::isoler (instances->chargee);
-    banc::isoler (instances->relue);
     return 0;
 }
 

@@ -11,7 +11,8 @@ namespace
 {
     struct Pairs
     {
-        VorlaneProcessor processeur;   // its member applies "regler" to its parameters
+        // Its member applies "regler" to its parameters; it joins no leader of this machine.
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         quenmor::reseau::Chef chef;    // never listens: it only records what it is given
         quenmor::reseau::Chef::Client client { chef };
     };
@@ -38,7 +39,6 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     banc::demarrerJuce();
     pairs = new Pairs();
-    banc::isoler (pairs->processeur);
     return 0;
 }
 

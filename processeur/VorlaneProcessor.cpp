@@ -4,7 +4,7 @@
 #include "processeur/EtatSauve.h"
 #include "reseau/ListeParametres.h"
 
-VorlaneProcessor::VorlaneProcessor()
+VorlaneProcessor::VorlaneProcessor (Reseau reseau)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Entree", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Sortie", juce::AudioChannelSet::stereo(), true)),
@@ -23,7 +23,9 @@ VorlaneProcessor::VorlaneProcessor()
     membre.listerParametres = [this] { return quenmor::reseau::listeParametres (*this); };
     membre.surReglage = [this] (const juce::String& id, float v) { reglerNormalise (parametres, id, v); };
     membre.surReglageBrut = [this] (const juce::String& id, float v) { reglerBrut (parametres, id, v); };
-    membre.startThread (juce::Thread::Priority::low);
+
+    if (reseau == Reseau::actif)
+        membre.startThread (juce::Thread::Priority::low);
 
     autoReglage.analyse = [] (const juce::AudioBuffer<float>& ecoute, double frequence)
     {

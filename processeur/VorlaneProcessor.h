@@ -12,7 +12,11 @@
 class VorlaneProcessor : public juce::AudioProcessor
 {
 public:
-    VorlaneProcessor();
+    // Whether the instance joins the instance network. Hosts always get one that does; tests,
+    // fuzzers and benchmarks build one that does not, so that no thread of its own runs.
+    enum class Reseau { actif, absent };
+
+    explicit VorlaneProcessor (Reseau reseau = Reseau::actif);
     ~VorlaneProcessor() override;
 
     const juce::String getName() const override                  { return "Vorlane"; }

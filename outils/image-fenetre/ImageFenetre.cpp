@@ -46,7 +46,7 @@ int main (int argc, char** argv)
     constexpr double frequence = 48000.0;
     constexpr int bloc = 512;
 
-    VorlaneProcessor processeur;
+    VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
     processeur.prepareToPlay (frequence, bloc);
     regler (processeur);
     jouer (processeur, extraitMusical (frequence, 2.3), bloc);

@@ -34,7 +34,7 @@ namespace
         double frequenceRecue = 0.0;
 
         // Last, so that a running analysis is waited for while what it touches still exists.
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         Auto& a = processeur.autoReglage;
 
         explicit Scene (Reponse r = Reponse::reussite) : reponse (r)
@@ -478,7 +478,7 @@ TEST (Auto, DestroyingTheProcessorWhileListeningOrComputing)
 TEST (Auto, EndToEndThroughTheProcessorAndTheMessageLoop)
 {
     // Real clock, real analysis, real timer: the host plays 6 s of stereo through processBlock.
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     std::atomic<bool> surLeFilDeMessages { true };
     p.autoReglage.analyse = [&surLeFilDeMessages] (const juce::AudioBuffer<float>& b, double f)
     {

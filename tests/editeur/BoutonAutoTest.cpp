@@ -59,7 +59,7 @@ namespace
             ASSERT_EQ (controleur.etat, Applique);
         }
 
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         Auto& controleur = processeur.autoReglage;
         VorlaneEditor::BoutonAuto bouton { processeur };
     };

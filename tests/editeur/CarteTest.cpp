@@ -36,7 +36,7 @@ namespace
             return juce::roundToInt ((x0 + x1) * 0.5f) + 7;
         }
 
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         VorlaneEditor::Carte carte { processeur };
     };
 }

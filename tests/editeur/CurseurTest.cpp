@@ -23,7 +23,7 @@ namespace
         static constexpr int cy = 28;
         static float xDe (double v)   { return xMin + (xMax - xMin) * (float) v / 100.0f; }
 
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         VorlaneEditor::Curseur elargir { processeur.parametres, idElargir (2), "Elargir", &Palette::elargirDebut,
                                          &Palette::elargirFin, VorlaneEditor::Curseur::texteElargir };
         VorlaneEditor::Curseur mono { processeur.parametres, idMono (2), "Mono", &Palette::monoDebut,

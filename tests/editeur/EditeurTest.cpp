@@ -35,7 +35,7 @@ namespace
             ASSERT_TRUE (processeur.setBusesLayout (disposition));
         }
 
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         std::unique_ptr<VorlaneEditor> editeur;
     };
 }
@@ -224,7 +224,7 @@ TEST_F (Editeur, TwoWindowsOpenAtOnceStayIdentical)
     auto& premiere = ouvrir();
     const auto seule = fenetre::rendre (premiere);
 
-    VorlaneProcessor autre;
+    VorlaneProcessor autre { VorlaneProcessor::Reseau::absent };
     const std::unique_ptr<juce::AudioProcessorEditor> seconde (autre.createEditor());
 
     EXPECT_EQ (quenmor::theme::paletteActive, &paletteClaire);

@@ -53,7 +53,7 @@ namespace
             return trouves;
         }
 
-        VorlaneProcessor processeur;
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         VorlaneEditor::Image image { processeur };
     };
 }

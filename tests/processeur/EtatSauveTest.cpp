@@ -43,7 +43,7 @@ namespace
 
 TEST (EtatSauve, ExactByteLayout)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     reglerBrut (p.parametres, "coupe2", 1500.0f);
     reglerBrut (p.parametres, "mono1", 100.0f);
 
@@ -78,7 +78,7 @@ TEST (EtatSauve, ExactByteLayout)
 
 TEST (EtatSauve, RoundTripIntoAFreshInstance)
 {
-    VorlaneProcessor source;
+    VorlaneProcessor source { VorlaneProcessor::Reseau::absent };
     const std::pair<const char*, float> valeurs[] {
         { "coupe1", 95 }, { "coupe2", 2710 }, { "coupe3", 12340 }, { "elargir2", 35 }, { "mono4", 60 }, { "mono1", 100 } };
     for (const auto& [id, v] : valeurs)
@@ -86,7 +86,7 @@ TEST (EtatSauve, RoundTripIntoAFreshInstance)
 
     juce::MemoryBlock b;
     source.getStateInformation (b);
-    VorlaneProcessor cible;
+    VorlaneProcessor cible { VorlaneProcessor::Reseau::absent };
     cible.setStateInformation (b.getData(), (int) b.getSize());
 
     for (auto* parametre : source.getParameters())
@@ -138,7 +138,7 @@ TEST (EtatSauve, RefusedBlocksChangeNothing)
 
     for (const auto& c : cas)
     {
-        VorlaneProcessor p;
+        VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
         p.setStateInformation (c.donnees.getData(), (int) c.donnees.getSize());
         EXPECT_EQ (coupe2 (p), 800.0f) << c.nom;
     }
@@ -162,14 +162,14 @@ TEST (EtatSauve, AcceptedBlocks)
 
     for (const auto& c : cas)
     {
-        VorlaneProcessor p;
+        VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
         p.setStateInformation (c.donnees.getData(), (int) c.donnees.getSize());
         EXPECT_EQ (coupe2 (p), 1500.0f) << c.nom;
 
         // What was accepted, saved again, loads back.
         juce::MemoryBlock resauve;
         p.getStateInformation (resauve);
-        VorlaneProcessor relue;
+        VorlaneProcessor relue { VorlaneProcessor::Reseau::absent };
         relue.setStateInformation (resauve.getData(), (int) resauve.getSize());
         EXPECT_EQ (coupe2 (relue), 1500.0f) << c.nom << ", saved again";
     }
@@ -177,7 +177,7 @@ TEST (EtatSauve, AcceptedBlocks)
 
 TEST (EtatSauve, AValueThatIsNoNumberTakesTheDefault)
 {
-    VorlaneProcessor neuf, p;
+    VorlaneProcessor neuf { VorlaneProcessor::Reseau::absent }, p { VorlaneProcessor::Reseau::absent };
     const auto donnees = bloc (xmlAvec ("<PARAM id=\"elargir2\" value=\"nan\"/>"));
     p.setStateInformation (donnees.getData(), (int) donnees.getSize());
 
@@ -188,7 +188,7 @@ TEST (EtatSauve, AValueThatIsNoNumberTakesTheDefault)
 
 TEST (EtatSauve, NoInputCrashesTheLoader)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     p.setStateInformation (nullptr, 0);
     p.setStateInformation (nullptr, 100);
 

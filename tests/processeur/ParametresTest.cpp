@@ -17,7 +17,7 @@ namespace
 
 TEST (Parametres, TableAsTheHostSeesIt)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     const auto& liste = p.getParameters();
     ASSERT_EQ (liste.size(), 11);
 
@@ -84,7 +84,7 @@ TEST (Parametres, LimitSnappingAndMapping)
     for (const auto& [v, debut, fin, attendu] : cas)
         EXPECT_EQ (aimanterLimite (v, debut, fin), attendu) << v;
 
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     auto* coupe1 = p.parametres.getParameter ("coupe1");
     EXPECT_NEAR (coupe1->getNormalisableRange().convertFrom0to1 (0.5f), 244.9f, 0.05f);
     coupe1->setValueNotifyingHost (0.5f);
@@ -94,7 +94,7 @@ TEST (Parametres, LimitSnappingAndMapping)
 
 TEST (Parametres, SettersClampSnapAndMakeOneGestureEach)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     auto valeur = [&p] (const char* id) { return p.parametres.getRawParameterValue (id)->load(); };
 
     struct Cas { bool brut; const char* id; float donnee, attendue; };
@@ -129,7 +129,7 @@ TEST (Parametres, SettersClampSnapAndMakeOneGestureEach)
 
 TEST (Parametres, SettersIgnoreUnknownIdsAndValuesThatAreNotNumbers)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     const auto avant = p.reglagesActuels();
 
     reglerBrut (p.parametres, "coupe4", 500.0f);

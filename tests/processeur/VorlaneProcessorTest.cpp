@@ -43,14 +43,14 @@ TEST (VorlaneProcessor, BusLayouts)
         { "disabled both",   S::disabled(), S::disabled(), false },
     };
 
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     for (const auto& c : cas)
         EXPECT_EQ (p.checkBusesLayoutSupported (disposition (c.entree, c.sortie)), c.accepte) << c.nom;
 }
 
 TEST (VorlaneProcessor, Identity)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     EXPECT_EQ (p.getName(), "Vorlane");
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
@@ -64,7 +64,7 @@ TEST (VorlaneProcessor, Identity)
 
 TEST (VorlaneProcessor, MonoInsertPassesAudioUnchangedAndLeavesTheMeters)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     ASSERT_TRUE (p.setBusesLayout (disposition (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     reglerBrut (p.parametres, "mono1", 100.0f);
     reglerBrut (p.parametres, "elargir3", 80.0f);
@@ -88,7 +88,7 @@ TEST (VorlaneProcessor, MonoInsertPassesAudioUnchangedAndLeavesTheMeters)
 
 TEST (VorlaneProcessor, NeutralStereoIsBitIdenticalAndExtraOutputChannelsAreCleared)
 {
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     p.prepareToPlay (44100.0, 512);
     auto b = tampon (3, 512, 40);
     const auto original = b;
@@ -109,7 +109,7 @@ TEST (VorlaneProcessor, ProcessBlockNeitherAllocatesNorLocks)
     if (! SurveillanceTempsReel::disponible())
         GTEST_SKIP() << "no allocation counter on this platform";
 
-    VorlaneProcessor p;
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
     p.prepareToPlay (48000.0, 256);
     const auto source = tampon (2, 256, 50);
     auto b = source;
