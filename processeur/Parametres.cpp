@@ -1,5 +1,6 @@
 #include "processeur/Parametres.h"
 
+#include "processeur/ParametreFini.h"
 #include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 
@@ -76,24 +77,19 @@ juce::AudioProcessorValueTreeState::ParameterLayout creerParametres()
         const char* const noms[nombreLimites] { "Limite grave / bas-m\xc3\xa9" "dium",
                                                 "Limite bas-m\xc3\xa9" "dium / haut-m\xc3\xa9" "dium",
                                                 "Limite haut-m\xc3\xa9" "dium / aigu" };
-        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+        disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idLimite (n), 1 }, utf8 (noms[n - 1]), plageLogarithmique (plage), plage.defaut,
-            juce::AudioParameterFloatAttributes().withStringFromValueFunction (
-                [] (float v, int) { return texteLimite (v); })));
+            juce::String(), texteLimite));
     }
-
-    const auto pourcent = juce::AudioParameterFloatAttributes()
-                              .withLabel ("%")
-                              .withStringFromValueFunction ([] (float v, int) { return entier (v); });
 
     for (int n = 1; n <= nombreBandes; ++n)
     {
-        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+        disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idElargir (n), 1 }, nomBande (n) + utf8 (" : \xc3\xa9largir"),
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
-        disposition.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, "%", entier));
+        disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idMono (n), 1 }, nomBande (n) + " : mono",
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
+            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, "%", entier));
     }
 
     return disposition;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace
@@ -137,6 +140,59 @@ TEST (Hote, MonoEverywhereMakesLeftEqualRightOnceSettled)
     }
     EXPECT_LT (ecartMax, 1e-6);
     EXPECT_GT (niveau, 0.1);
+}
+
+// Automation from a host may carry a value that is not a number. The plug-in keeps the
+// parameter's last value: the output stays finite and is, sample for sample, what the same
+// automation gives without it.
+TEST (Hote, AValueThatIsNotANumberFromTheHostChangesNothing)
+{
+    const auto jouer = [] (int faute, float valeur)
+    {
+        const auto p = hote::charger();
+        std::vector<float> sortie;
+        if (p == nullptr)
+            return sortie;
+
+        const auto& parametres = p->getParameters();
+        std::mt19937 alea (17);
+        std::uniform_real_distribution<float> u (0.0f, 1.0f);
+        juce::MidiBuffer midi;
+
+        for (unsigned bloc = 0; bloc < 60; ++bloc)
+        {
+            for (int k = 0; k < 2; ++k)
+            {
+                const int i = (int) (alea() % 11);
+                parametres[i]->setValue (u (alea));
+            }
+            if (bloc == 20 && faute >= 0)
+                parametres[faute]->setValue (valeur);
+
+            auto b = bruit (512, 300 + bloc);
+            p->processBlock (b, midi);
+            for (int c = 0; c < 2; ++c)
+                sortie.insert (sortie.end(), b.getReadPointer (c), b.getReadPointer (c) + 512);
+        }
+        return sortie;
+    };
+
+    const auto reference = jouer (-1, 0.0f);
+    ASSERT_EQ (reference.size(), 60u * 2 * 512);
+
+    struct Cas { int parametre; float valeur; };
+    const Cas cas[] { { 5, std::nanf ("") },                               // elargir2
+                      { 1, std::nanf ("") },                               // coupe2
+                      { 10, std::numeric_limits<float>::infinity() },      // mono4
+                      { 0, -std::numeric_limits<float>::infinity() } };    // coupe1
+
+    for (const auto& c : cas)
+    {
+        const auto sortie = jouer (c.parametre, c.valeur);
+        ASSERT_EQ (sortie.size(), reference.size());
+        EXPECT_TRUE (std::all_of (sortie.begin(), sortie.end(), [] (float x) { return std::isfinite (x); })) << c.parametre;
+        EXPECT_TRUE (sortie == reference) << c.parametre;
+    }
 }
 
 #if JUCE_WINDOWS

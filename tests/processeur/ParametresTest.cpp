@@ -38,17 +38,19 @@ TEST (Parametres, TableAsTheHostSeesIt)
 
     for (int i = 0; i < 11; ++i)
     {
-        auto* parametre = dynamic_cast<juce::AudioParameterFloat*> (liste[i]);
+        auto* parametre = dynamic_cast<juce::RangedAudioParameter*> (liste[i]);
         ASSERT_NE (parametre, nullptr);
         const auto& ligne = table[i];
         EXPECT_EQ (parametre->getParameterID(), ligne.id);
         EXPECT_EQ (parametre->getVersionHint(), 1);
         EXPECT_EQ (parametre->getName (100), utf8 (ligne.nom));
-        EXPECT_EQ (parametre->range.start, ligne.debut);
-        EXPECT_EQ (parametre->range.end, ligne.fin);
-        EXPECT_EQ (parametre->get(), ligne.defaut);
+        EXPECT_EQ (parametre->getNormalisableRange().start, ligne.debut);
+        EXPECT_EQ (parametre->getNormalisableRange().end, ligne.fin);
+        EXPECT_EQ (valeurBrute (*parametre), ligne.defaut);
         EXPECT_EQ (parametre->getLabel(), ligne.unite);
         EXPECT_EQ (parametre->getCurrentValueAsText(), ligne.texte);
+        // Continuous for hosts and for the leader's "pas", as the framework's float parameters.
+        EXPECT_EQ (parametre->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
     }
 }
 
@@ -142,4 +144,30 @@ TEST (Parametres, SettersIgnoreUnknownIdsAndValuesThatAreNotNumbers)
     EXPECT_EQ (apres.limites, avant.limites);
     EXPECT_EQ (apres.elargir, avant.elargir);
     EXPECT_EQ (apres.mono, avant.mono);
+}
+
+// A host may hand over a normalised value that is not a number; the parameter keeps its last
+// finite value, as does what the audio thread reads, and takes ordinary values again after.
+TEST (Parametres, ValuesThatAreNotFiniteNumbersAreRefused)
+{
+    VorlaneProcessor p { VorlaneProcessor::Reseau::absent };
+    const float refusees[] { std::nanf (""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+
+    for (auto* parametre : p.getParameters())
+    {
+        auto& avecPlage = dynamic_cast<juce::RangedAudioParameter&> (*parametre);
+        const auto* lue = p.parametres.getRawParameterValue (avecPlage.getParameterID());
+        parametre->setValueNotifyingHost (0.3f);
+        const float normalise = parametre->getValue(), brute = lue->load();
+
+        for (const float v : refusees)
+        {
+            parametre->setValueNotifyingHost (v);
+            EXPECT_EQ (parametre->getValue(), normalise) << avecPlage.getParameterID() << " " << v;
+            EXPECT_EQ (lue->load(), brute) << avecPlage.getParameterID() << " " << v;
+        }
+
+        parametre->setValueNotifyingHost (0.6f);
+        EXPECT_GT (lue->load(), brute) << avecPlage.getParameterID();
+    }
 }
