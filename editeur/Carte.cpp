@@ -43,21 +43,42 @@ double VorlaneEditor::Carte::Geometrie::frequence (float position) const noexcep
 //==============================================================================
 VorlaneEditor::Carte::Carte (VorlaneProcessor& p) : processeur (p)
 {
-    for (size_t k = 0; k < attaches.size(); ++k)
+    for (size_t k = 0; k < parametres.size(); ++k)
     {
-        auto& parametre = *processeur.parametres.getParameter (idLimite ((int) k + 1));
-        attaches[k] = std::make_unique<juce::ParameterAttachment> (parametre, [this, k] (float valeur)
-        {
-            valeursLimites[k] = valeur;
-            repaint();
-        });
+        parametres[k] = processeur.parametres.getParameter (idLimite ((int) k + 1));
+        jassert (parametres[k] != nullptr);
     }
 
-    for (auto& attache : attaches)
-        attache->sendInitialUpdate();
+    suivre();
 }
 
 VorlaneEditor::Carte::~Carte() = default;
+
+void VorlaneEditor::Carte::suivre()
+{
+    bool change = false;
+
+    for (size_t k = 0; k < parametres.size(); ++k)
+    {
+        const float valeur = parametres[k]->convertFrom0to1 (parametres[k]->getValue());
+        change = change || valeur != valeursLimites[k];
+        valeursLimites[k] = valeur;
+    }
+
+    if (change)
+        repaint();
+}
+
+void VorlaneEditor::Carte::regler (size_t k, float hertz)
+{
+    auto& parametre = *parametres[k];
+    const float normalise = parametre.convertTo0to1 (hertz);
+
+    if (normalise != parametre.getValue())
+        parametre.setValueNotifyingHost (normalise);
+
+    suivre();
+}
 
 std::array<float, 3> VorlaneEditor::Carte::limitesAffichees() const noexcept
 {
@@ -269,7 +290,7 @@ void VorlaneEditor::Carte::mouseDown (const juce::MouseEvent& e)
     limiteTiree = limiteSousPointeur (e.x, e.y);
 
     if (limiteTiree >= 0)
-        attaches[(size_t) limiteTiree]->beginGesture();
+        parametres[(size_t) limiteTiree]->beginChangeGesture();
 }
 
 void VorlaneEditor::Carte::mouseDrag (const juce::MouseEvent& e)
@@ -288,13 +309,13 @@ void VorlaneEditor::Carte::mouseDrag (const juce::MouseEvent& e)
     const double f = Geometrie (getLocalBounds()).frequence (e.position.x);
     const double valeur = f < lo ? lo : juce::jmin (juce::jmax (hi, lo), f);
 
-    attaches[k]->setValueAsPartOfGesture ((float) valeur);
+    regler (k, (float) valeur);
 }
 
 void VorlaneEditor::Carte::mouseUp (const juce::MouseEvent&)
 {
     if (limiteTiree >= 0)
-        attaches[(size_t) limiteTiree]->endGesture();
+        parametres[(size_t) limiteTiree]->endChangeGesture();
 
     limiteTiree = -1;
     repaint();
@@ -304,6 +325,10 @@ void VorlaneEditor::Carte::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const int i = limiteSousPointeur (e.x, e.y);
 
-    if (i >= 0)
-        attaches[(size_t) i]->setValueAsCompleteGesture (placesDeDepart[(size_t) i]);
+    if (i < 0 || parametres[(size_t) i]->convertTo0to1 (limitesParDefaut[(size_t) i]) == parametres[(size_t) i]->getValue())
+        return;
+
+    parametres[(size_t) i]->beginChangeGesture();
+    regler ((size_t) i, limitesParDefaut[(size_t) i]);
+    parametres[(size_t) i]->endChangeGesture();
 }

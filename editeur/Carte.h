@@ -1,10 +1,14 @@
 #pragma once
 
 #include "editeur/VorlaneEditor.h"
+#include "processeur/Reglages.h"
 
 // The band map: the four bands on a logarithmic axis from 20 Hz to 20 kHz, a ribbon per band
 // as thick as its width factor, ticks for the width coming in, and the three limits, which
 // are dragged with the mouse and return to their starting place on a double-click.
+//
+// Like the sliders it listens to no parameter (hosts change them on their audio thread): the
+// editor's timer calls suivre(), and the mouse sets the limits on the message thread.
 class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -19,6 +23,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    // Takes the limit parameters' current values, repainting when one moved. Message thread.
+    void suivre();
+
     // The limits as drawn and dragged: sorted, within 30 … 16000 Hz and a factor 1.5 apart,
     // exactly as the engine uses them.
     std::array<float, 3> limitesAffichees() const noexcept;
@@ -31,8 +38,6 @@ public:
 
     // What the band's factor text says: "mono pur", "intacte", "plus large ×1,5" …
     static juce::String texteFacteur (float facteur);
-
-    static constexpr std::array<float, 3> placesDeDepart { 120.0f, 800.0f, 5000.0f };
 
 private:
     // The plot's geometry for the current size.
@@ -50,9 +55,12 @@ private:
     void peindreBande (juce::Graphics&, const Geometrie&, int bande, float x0, float x1, float facteur) const;
     void peindreLimite (juce::Graphics&, const Geometrie&, int limite, float frequence) const;
 
+    // Sets limit k (0 to 2) in hertz as part of the gesture under way.
+    void regler (size_t k, float hertz);
+
     VorlaneProcessor& processeur;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 3> attaches;
-    std::array<float, 3> valeursLimites = placesDeDepart;
+    std::array<juce::RangedAudioParameter*, 3> parametres;
+    std::array<float, 3> valeursLimites = limitesParDefaut;
     int limiteTiree = -1;
     int limiteSurvolee = -1;
 

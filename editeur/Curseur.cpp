@@ -34,25 +34,65 @@ namespace
 VorlaneEditor::Curseur::Curseur (juce::AudioProcessorValueTreeState& arbre, const juce::String& idParametre,
                                  const juce::String& texte, Entree debut, Entree fin,
                                  std::function<juce::String (double)> formater)
-    : intitule (texte), couleurDebut (debut), couleurFin (fin), texteValeur (std::move (formater))
+    : parametre (arbre.getParameter (idParametre)),
+      intitule (texte), couleurDebut (debut), couleurFin (fin), texteValeur (std::move (formater))
 {
-    auto* parametre = arbre.getParameter (idParametre);
     jassert (parametre != nullptr);
 
     if (parametre != nullptr)
+    {
+        const auto& plage = parametre->getNormalisableRange();
+        glissiere.setNormalisableRange ({ (double) plage.start, (double) plage.end, (double) plage.interval });
         glissiere.setDoubleClickReturnValue (true, parametre->convertFrom0to1 (parametre->getDefaultValue()));
+        glissiere.addListener (this);
+    }
 
     glissiere.setLookAndFeel (&sansDessin());
-    glissiere.onValueChange = [this] { repaint(); };
     addAndMakeVisible (glissiere);
-
-    if (parametre != nullptr)
-        attache = std::make_unique<juce::SliderParameterAttachment> (*parametre, glissiere, nullptr);
+    suivre();
 }
 
 VorlaneEditor::Curseur::~Curseur()
 {
+    glissiere.removeListener (this);
     glissiere.setLookAndFeel (nullptr);
+}
+
+void VorlaneEditor::Curseur::suivre()
+{
+    if (parametre == nullptr || glissiere.isMouseButtonDown())
+        return;
+
+    const double valeur = parametre->convertFrom0to1 (parametre->getValue());
+
+    if (valeur != glissiere.getValue())
+    {
+        const juce::ScopedValueSetter<bool> suivi (enSuivi, true);
+        glissiere.setValue (valeur, juce::sendNotificationSync);
+    }
+}
+
+void VorlaneEditor::Curseur::sliderValueChanged (juce::Slider*)
+{
+    repaint();
+
+    if (enSuivi || parametre == nullptr)
+        return;
+
+    const float normalise = parametre->convertTo0to1 ((float) glissiere.getValue());
+
+    if (normalise != parametre->getValue())
+        parametre->setValueNotifyingHost (normalise);
+}
+
+void VorlaneEditor::Curseur::sliderDragStarted (juce::Slider*)
+{
+    parametre->beginChangeGesture();
+}
+
+void VorlaneEditor::Curseur::sliderDragEnded (juce::Slider*)
+{
+    parametre->endChangeGesture();
 }
 
 void VorlaneEditor::Curseur::resized()

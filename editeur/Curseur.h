@@ -8,7 +8,13 @@
 // One band's widening or narrowing amount: a caption and the value on a text row, under it
 // a flat track with a gradient fill and a round thumb. The mouse is handled by the JUCE
 // linear slider inside, whose own drawing is switched off.
-class VorlaneEditor::Curseur : public juce::Component, public juce::SettableTooltipClient
+//
+// Nothing here listens to the parameter: hosts change it from their audio thread, where a
+// listener would post messages. The editor's timer calls suivre() instead; what the user does
+// reaches the parameter on the message thread, one host gesture per drag, click or wheel move.
+class VorlaneEditor::Curseur : public juce::Component,
+                               public juce::SettableTooltipClient,
+                               private juce::Slider::Listener
 {
 public:
     using Entree = juce::Colour quenmor::theme::Palette::*;
@@ -21,6 +27,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // Takes the parameter's current value, repainting only when it moved. Message thread.
+    void suivre();
+
     // Value texts of the two kinds: "0 %", "+35 %" for widening; "40 %", "mono pur" for narrowing.
     static juce::String texteElargir (double valeur);
     static juce::String texteMono (double valeur);
@@ -28,7 +37,12 @@ public:
     juce::Slider glissiere { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
 
 private:
-    std::unique_ptr<juce::SliderParameterAttachment> attache;
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+
+    juce::RangedAudioParameter* parametre;
+    bool enSuivi = false;   // the slider is being moved to the parameter's value, not by the user
     juce::String intitule;
     Entree couleurDebut, couleurFin;
     std::function<juce::String (double)> texteValeur;

@@ -128,6 +128,15 @@ void VorlaneEditor::timerCallback()
         suivi.verifie();
     }
 
+    // Host automation reaches the controls here, never through a listener on the audio thread.
+    carte->suivre();
+
+    for (size_t i = 0; i < curseursElargir.size(); ++i)
+    {
+        curseursElargir[i]->suivre();
+        curseursMono[i]->suivre();
+    }
+
     boutonAuto->rafraichir();
     const auto message = processeur.autoReglage.lireMessage();
 

@@ -23,6 +23,13 @@ namespace
 
         float valeur (const juce::String& id)   { return processeur.parametres.getRawParameterValue (id)->load(); }
 
+        // A setting as the map sees it: at the editor's next tick.
+        void regler (const juce::String& id, float v)
+        {
+            reglerBrut (processeur.parametres, id, v);
+            carte.suivre();
+        }
+
         // Plot geometry of a 637 × 305 map: centre line and the half-thickness of an untouched band.
         static constexpr float yc = 10.0f + 271.0f * 0.5f;
         static constexpr float q = (271.0f * 0.5f - 4.0f) * 0.5f;
@@ -45,12 +52,12 @@ TEST_F (Carte, LimitsAreDrawnSortedAndSpreadLikeTheEngineUsesThem)
 {
     EXPECT_EQ (carte.limitesAffichees(), (std::array<float, 3> { 120.0f, 800.0f, 5000.0f }));
 
-    reglerBrut (processeur.parametres, idLimite (1), 1000.0f);
-    reglerBrut (processeur.parametres, idLimite (2), 500.0f);
+    regler (idLimite (1), 1000.0f);
+    regler (idLimite (2), 500.0f);
     EXPECT_EQ (carte.limitesAffichees(), (std::array<float, 3> { 500.0f, 1000.0f, 5000.0f }));
 
-    reglerBrut (processeur.parametres, idLimite (1), 100.0f);
-    reglerBrut (processeur.parametres, idLimite (2), 120.0f);
+    regler (idLimite (1), 100.0f);
+    regler (idLimite (2), 120.0f);
     EXPECT_EQ (carte.limitesAffichees(), ordonnerLimites ({ 100.0f, 120.0f, 5000.0f }));
     EXPECT_FLOAT_EQ (carte.limitesAffichees()[1], 150.0f);
 }
@@ -58,7 +65,7 @@ TEST_F (Carte, LimitsAreDrawnSortedAndSpreadLikeTheEngineUsesThem)
 TEST_F (Carte, APressGrabsALimitUpToNinePixelsAway)
 {
     carte.setSize (620, 305);   // plot 600 px wide: 200 Hz falls on x 210
-    reglerBrut (processeur.parametres, idLimite (1), 200.0f);
+    regler (idLimite (1), 200.0f);
     ASSERT_EQ (carte.positionDe (200.0), 210.0f);
 
     struct Cas { int x, y, limite; };
@@ -78,9 +85,9 @@ TEST_F (Carte, APressGrabsALimitUpToNinePixelsAway)
 TEST_F (Carte, EqualDistancesTakeTheRightHandLimit)
 {
     carte.setSize (50, 305);   // plot 30 px wide: 200 Hz on x 20, 2000 Hz on x 30
-    reglerBrut (processeur.parametres, idLimite (1), 200.0f);
-    reglerBrut (processeur.parametres, idLimite (2), 2000.0f);
-    reglerBrut (processeur.parametres, idLimite (3), 16000.0f);
+    regler (idLimite (1), 200.0f);
+    regler (idLimite (2), 2000.0f);
+    regler (idLimite (3), 16000.0f);
     ASSERT_EQ (carte.positionDe (200.0), 20.0f);
     ASSERT_EQ (carte.positionDe (2000.0), 30.0f);
 
@@ -104,7 +111,7 @@ TEST_F (Carte, DraggingFarOutsideStopsAtTheNeighboursAndTheRange)
     for (const auto& c : cas)
     {
         for (int n = 1; n <= 3; ++n)
-            reglerBrut (processeur.parametres, idLimite (n), VorlaneEditor::Carte::placesDeDepart[(size_t) n - 1]);
+            regler (idLimite (n), limitesParDefaut[(size_t) n - 1]);
 
         fenetre::Gestes gestes (processeur);
         fenetre::Souris souris (carte);
@@ -134,8 +141,8 @@ TEST_F (Carte, DraggingInsideFollowsTheMouse)
 
 TEST_F (Carte, DoubleClickPutsALimitBackAsOneCompleteGesture)
 {
-    reglerBrut (processeur.parametres, idLimite (2), 1500.0f);
-    reglerBrut (processeur.parametres, idLimite (3), 9000.0f);
+    regler (idLimite (2), 1500.0f);
+    regler (idLimite (3), 9000.0f);
 
     fenetre::Gestes gestes (processeur);
     fenetre::Souris souris (carte);
@@ -157,9 +164,9 @@ TEST_F (Carte, DoubleClickPutsALimitBackAsOneCompleteGesture)
 
 TEST_F (Carte, RibbonColourFollowsTheBandsFactor)
 {
-    reglerBrut (processeur.parametres, idElargir (1), 50.0f);   // widened ×1,5
-    reglerBrut (processeur.parametres, idMono (2), 25.0f);      // narrowed ×0,75
-    reglerBrut (processeur.parametres, idMono (4), 100.0f);     // mono
+    regler (idElargir (1), 50.0f);   // widened ×1,5
+    regler (idMono (2), 25.0f);      // narrowed ×0,75
+    regler (idMono (4), 100.0f);     // mono
     const auto image = fenetre::rendre (carte);
     const auto blanc = paletteClaire.cadre;
     const int sous = juce::roundToInt (yc) + 4;   // below the centre line the centre colour holds
@@ -210,7 +217,7 @@ TEST_F (Carte, FactorTexts)
 
 TEST_F (Carte, ChangedFactorsAreWrittenBrightUntouchedOnesDim)
 {
-    reglerBrut (processeur.parametres, idElargir (1), 50.0f);
+    regler (idElargir (1), 50.0f);
     const auto image = fenetre::rendre (carte);
 
     // The factor text sits at the bottom of the band, under the limits' labels.
@@ -232,8 +239,8 @@ TEST_F (Carte, ChangedFactorsAreWrittenBrightUntouchedOnesDim)
 
 TEST_F (Carte, ABandTooNarrowShowsNoTexts)
 {
-    reglerBrut (processeur.parametres, idLimite (1), 1000.0f);
-    reglerBrut (processeur.parametres, idLimite (2), 1500.0f);   // band 2 is 36 px wide
+    regler (idLimite (1), 1000.0f);
+    regler (idLimite (2), 1500.0f);   // band 2 is 36 px wide
     const auto image = fenetre::rendre (carte);
 
     // Where the names would be, between the limits' lines.

@@ -23,6 +23,14 @@ namespace
         static constexpr int cy = 28;
         static float xDe (double v)   { return xMin + (xMax - xMin) * (float) v / 100.0f; }
 
+        // A setting as the sliders see it: at the editor's next tick.
+        void regler (const juce::String& id, float v)
+        {
+            reglerBrut (processeur.parametres, id, v);
+            elargir.suivre();
+            mono.suivre();
+        }
+
         VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
         VorlaneEditor::Curseur elargir { processeur.parametres, idElargir (2), "Elargir", &Palette::elargirDebut,
                                          &Palette::elargirFin, VorlaneEditor::Curseur::texteElargir };
@@ -50,13 +58,13 @@ TEST_F (Curseur, ValueColourAndFillFollowTheValue)
     const auto texte = juce::Rectangle<int> (90, 0, 60, 17);
     const auto piste = paletteSombre.bordure;
 
-    reglerBrut (processeur.parametres, idElargir (2), 0.0f);
+    regler (idElargir (2), 0.0f);
     auto image = fenetre::rendre (elargir);
     EXPECT_PRED3 (fenetre::proche, fenetre::encre (image, texte), paletteSombre.texteDiscret, 3);
     EXPECT_LE (fenetre::encre (image, texte).getAlpha(), paletteSombre.texteDiscret.getAlpha());
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (75, cy), piste, 2);
 
-    reglerBrut (processeur.parametres, idElargir (2), 50.0f);
+    regler (idElargir (2), 50.0f);
     image = fenetre::rendre (elargir);
     EXPECT_PRED3 (fenetre::proche, fenetre::encre (image, texte), paletteSombre.textePrincipal, 3);
     EXPECT_EQ (fenetre::encre (image, texte).getAlpha(), 255);
@@ -68,12 +76,12 @@ TEST_F (Curseur, ValueColourAndFillFollowTheValue)
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (juce::roundToInt (xDe (50)), cy), paletteSombre.textePrincipal, 2);
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (juce::roundToInt (xDe (50)) + 7, cy), paletteSombre.fond, 12);
 
-    reglerBrut (processeur.parametres, idElargir (2), 100.0f);
+    regler (idElargir (2), 100.0f);
     image = fenetre::rendre (elargir);
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (75, cy), paletteSombre.elargirDebut.interpolatedWith (paletteSombre.elargirFin, 0.5f), 4);
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (128, cy), paletteSombre.elargirDebut.interpolatedWith (paletteSombre.elargirFin, 0.9f), 4);
 
-    reglerBrut (processeur.parametres, idMono (2), 60.0f);
+    regler (idMono (2), 60.0f);
     image = fenetre::rendre (mono);
     EXPECT_PRED3 (fenetre::proche, image.getPixelAt (30, cy),
                   paletteSombre.monoDebut.interpolatedWith (paletteSombre.monoFin, (30.0f - xMin) / (xMax - xMin)), 4);
@@ -81,7 +89,7 @@ TEST_F (Curseur, ValueColourAndFillFollowTheValue)
 
 TEST_F (Curseur, DoubleClickSetsZeroAsOneGesture)
 {
-    reglerBrut (processeur.parametres, idMono (2), 40.0f);
+    regler (idMono (2), 40.0f);
     ASSERT_EQ (mono.glissiere.getValue(), 40.0);
 
     fenetre::Gestes gestes (processeur);

@@ -1,4 +1,5 @@
 #include "autoreglage/BoutonAuto.h"
+#include "commun/TempsReel.h"
 #include "commun/Texte.h"
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
@@ -9,6 +10,8 @@
 #include "theme/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -267,5 +270,40 @@ TEST_F (Editeur, TinySizesPaintWithoutTrouble)
         e.timerCallback();
         const auto rendu = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         EXPECT_EQ (rendu.getBounds(), taille.isEmpty() ? R() : taille);
+    }
+}
+
+// Hosts deliver automation on their audio thread. Nothing of the window listens to the
+// parameters there (a listener would post a message, which allocates and locks): a change
+// reaches the band map and the slider at the timer's next tick, and only that slider repaints.
+TEST_F (Editeur, HostAutomationReachesTheControlsAtTheNextTickWithoutTouchingTheAudioThread)
+{
+    auto& e = ouvrir();
+    const auto curseurs = fenetre::enfants<VorlaneEditor::Curseur> (e);   // élargir 1, mono 1, élargir 2 …
+    auto& carte = *fenetre::enfants<VorlaneEditor::Carte> (e).at (0);
+    auto* elargir2 = processeur.parametres.getParameter (idElargir (2));
+    auto* coupe1 = processeur.parametres.getParameter (idLimite (1));
+
+    int allocations = -1;
+    std::thread audio ([&] {
+        const SurveillanceTempsReel surveillance;
+        elargir2->setValueNotifyingHost (0.4f);
+        coupe1->setValueNotifyingHost (coupe1->convertTo0to1 (300.0f));
+        allocations = surveillance.allocations();
+    });
+    audio.join();
+    EXPECT_EQ (allocations, 0);
+
+    std::vector<fenetre::Repeints*> repeints;
+    for (auto* c : curseurs)
+        repeints.push_back (&fenetre::Repeints::surveiller (*c));
+    e.timerCallback();
+
+    EXPECT_EQ (curseurs[2]->glissiere.getValue(), 40.0);
+    EXPECT_EQ (carte.limitesAffichees()[0], 300.0f);
+    for (size_t i = 0; i < curseurs.size(); ++i)
+    {
+        EXPECT_EQ (repeints[i]->zones.empty(), i != 2) << i;
+        curseurs[i]->setCachedComponentImage (nullptr);
     }
 }
