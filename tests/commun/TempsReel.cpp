@@ -1,15 +1,17 @@
 #include "commun/TempsReel.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // The executable defines the C library's allocation and locking entry points, counts the
-// calls made on a watched thread and forwards them. Every library in the process, JUCE and
-// the C++ runtime included, resolves these names to the definitions below.
-// Sanitizers bring their own allocator and lock interceptors: the counters stand aside there.
+// calls made on a watched thread and forwards them. Every library in the process, JUCE, the
+// C++ runtime and plug-ins loaded later included, resolves these names to the definitions
+// below. Sanitizers bring their own allocator and lock interceptors: the counters stand aside
+// there.
 #if defined (__linux__) && defined (__GLIBC__) && ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__)
 
-#include <cstddef>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 
 extern "C"
@@ -22,12 +24,22 @@ extern "C"
 
 namespace
 {
-    thread_local bool surveille = false;
-    thread_local int compteAllocations = 0;
-    thread_local int compteVerrous = 0;
+    thread_local SurveillanceTempsReel* active = nullptr;
+    // Set while a call is noted: what walking the stack does itself is not counted.
+    thread_local bool enTrain = false;
 
-    void allocation() noexcept   { if (surveille) ++compteAllocations; }
-    void verrou() noexcept       { if (surveille) ++compteVerrous; }
+    void noter (Appel::Genre genre) noexcept
+    {
+        if (active == nullptr || enTrain)
+            return;
+
+        enTrain = true;
+        active->noter (genre);
+        enTrain = false;
+    }
+
+    void allocation() noexcept   { noter (Appel::allocation); }
+    void verrou() noexcept       { noter (Appel::verrou); }
 
     // Resolved on first use, with no guard that could itself lock.
     template <typename Fonction>
@@ -65,18 +77,70 @@ extern "C"
     int pthread_rwlock_wrlock (pthread_rwlock_t* v)  { verrou(); return suivante (ecrire, "pthread_rwlock_wrlock") (v); }
 }
 
-SurveillanceTempsReel::SurveillanceTempsReel()    { compteAllocations = compteVerrous = 0; surveille = true; }
-SurveillanceTempsReel::~SurveillanceTempsReel()   { surveille = false; }
+SurveillanceTempsReel::SurveillanceTempsReel() : SurveillanceTempsReel (0) {}
+
+SurveillanceTempsReel::SurveillanceTempsReel (int n, std::vector<Plage> m)
+    : capacite ((std::size_t) n), module (std::move (m))
+{
+    gardes.reserve (capacite);
+
+    // The first walk loads the unwinder: done here, not while watching.
+    void* pile[2];
+    backtrace (pile, 2);
+
+    active = this;
+}
+
+SurveillanceTempsReel::~SurveillanceTempsReel()   { arreter(); }
+void SurveillanceTempsReel::arreter()              { if (active == this) active = nullptr; }
 int SurveillanceTempsReel::allocations() const    { return compteAllocations; }
 int SurveillanceTempsReel::verrous() const        { return compteVerrous; }
 bool SurveillanceTempsReel::disponible()          { return true; }
 
+void SurveillanceTempsReel::noter (Appel::Genre genre) noexcept
+{
+    if (capacite > 0 || ! module.empty())
+    {
+        Appel appel;
+        appel.genre = genre;
+        appel.profondeur = backtrace (appel.pile.data(), (int) appel.pile.size());
+
+        bool dansLeModule = module.empty();
+
+        for (int i = 0; i < appel.profondeur && ! dansLeModule; ++i)
+            for (const auto& plage : module)
+                if ((std::uintptr_t) appel.pile[(size_t) i] - plage.debut < plage.fin - plage.debut)
+                    dansLeModule = true;
+
+        if (! dansLeModule)
+            return;
+
+        const auto meme = std::find_if (gardes.begin(), gardes.end(), [&] (const Appel& a)
+        {
+            return a.genre == genre && a.profondeur == appel.profondeur
+                && std::equal (a.pile.begin(), a.pile.begin() + a.profondeur, appel.pile.begin());
+        });
+
+        if (meme != gardes.end())
+            ++meme->nombre;
+        else if (gardes.size() < capacite)
+            gardes.push_back (appel);
+        else
+            ++horsPlace;
+    }
+
+    ++(genre == Appel::allocation ? compteAllocations : compteVerrous);
+}
+
 #else
 
 SurveillanceTempsReel::SurveillanceTempsReel() = default;
+SurveillanceTempsReel::SurveillanceTempsReel (int, std::vector<Plage>) {}
 SurveillanceTempsReel::~SurveillanceTempsReel() = default;
+void SurveillanceTempsReel::arreter() {}
 int SurveillanceTempsReel::allocations() const    { return 0; }
 int SurveillanceTempsReel::verrous() const        { return 0; }
 bool SurveillanceTempsReel::disponible()          { return false; }
+void SurveillanceTempsReel::noter (Appel::Genre) noexcept {}
 
 #endif

@@ -1,11 +1,14 @@
 // A processor driven as a DAW drives it, every thread at once: the audio thread streams
-// blocks while another thread automates the parameters, a third saves and loads the state,
-// the editor is open with its timer painting, the auto-adjust listens and computes, and a
-// leader on the loopback interface sends "regler". The audio thread must never allocate,
-// lock or produce a sample that is not a normal number or zero.
+// blocks and delivers the host's automation right before each of them, as a VST3 host does
+// inside its process call; another thread saves and loads the state, the editor is open with
+// its timer painting, the auto-adjust listens and computes, and a leader on the loopback
+// interface sends "regler". The audio thread must never allocate, take a lock other than
+// the framework's unavoidable parameter listener locks, or produce a sample that is not a
+// normal number or zero.
 
 #include "reseau/Essai.h"
 
+#include "commun/Pile.h"
 #include "commun/TempsReel.h"
 #include "editeur/VorlaneEditor.h"
 #include "processeur/VorlaneProcessor.h"
@@ -121,21 +124,6 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
     std::atomic<bool> fini { false };
     std::atomic<int> automatisations { 0 }, chargements { 0 };
 
-    std::thread automation ([&] {
-        std::mt19937 alea (7);
-        std::uniform_real_distribution<float> u (0.0f, 1.0f);
-        const char* ids[] { "coupe1", "coupe2", "coupe3", "elargir1", "elargir3", "mono2", "elargir4" };
-        while (! fini)
-        {
-            auto* parametre = p.parametres.getParameter (ids[alea() % std::size (ids)]);
-            parametre->beginChangeGesture();
-            parametre->setValueNotifyingHost (u (alea));
-            parametre->endChangeGesture();
-            ++automatisations;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
-
     std::thread etat ([&] {
         juce::MemoryBlock sauve;
         for (int n = 0; ! fini; ++n)
@@ -147,7 +135,8 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
         }
     });
 
-    int allocations = 0, verrous = 0, anormaux = 0;
+    int allocations = 0, verrous = 0, anormaux = 0, permis = 0;
+    std::string fautes;
     std::int64_t echantillons = 0;
     std::atomic<bool> audioFini { false };
 
@@ -155,6 +144,9 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
         juce::AudioBuffer<float> tampon (2, bloc);
         juce::MidiBuffer midi;
         std::mt19937 alea (11);
+        std::uniform_real_distribution<float> u (0.0f, 1.0f);
+        const char* ids[] { "coupe1", "coupe2", "coupe3", "elargir1", "elargir3", "mono2", "elargir4" };
+        std::int64_t derniereAutomation = -64;
 
         // Until the auto-adjust has listened, computed and applied its result, and the other
         // threads have had time to do their part.
@@ -168,10 +160,27 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
             juce::AudioBuffer<float> vue (tampon.getArrayOfWritePointers(), 2, taille);
 
             {
-                const SurveillanceTempsReel surveillance;
+                SurveillanceTempsReel surveillance (8);
+
+                // Two values every 64 samples at most, as automation lanes come from a host.
+                if (echantillons - derniereAutomation >= 64)
+                {
+                    derniereAutomation = echantillons;
+                    for (int k = 0; k < 2; ++k)
+                        p.parametres.getParameter (ids[alea() % std::size (ids)])->setValueNotifyingHost (u (alea));
+                    automatisations += 2;
+                }
+
                 p.processBlock (vue, midi);
+                surveillance.arreter();
                 allocations += surveillance.allocations();
                 verrous += surveillance.verrous();
+
+                for (const auto& appel : surveillance.appels())
+                    if (appel.genre == Appel::verrou && pile::classer (appel) == pile::Verrou::ecouteurs)
+                        permis += appel.nombre;
+                    else if (fautes.size() < 4000)
+                        fautes += pile::decrire (appel);
             }
 
             for (int c = 0; c < 2; ++c)
@@ -199,12 +208,12 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
 
     fini = true;
     audio.join();
-    automation.join();
     etat.join();
     mono3->removeListener (&compteur);
 
-    EXPECT_EQ (allocations, 0);
-    EXPECT_EQ (verrous, 0);
+    EXPECT_EQ (allocations, 0) << fautes;
+    EXPECT_EQ (verrous, permis) << fautes;
+    EXPECT_LE (permis, 2 * automatisations);
     EXPECT_EQ (anormaux, 0);
     EXPECT_TRUE (audioFini.load()) << "the session ran out of time";
     // The auto-adjust applied what it heard from here: six seconds of sound, or, when this
