@@ -8,8 +8,17 @@
 #                                    std::vector inside, on every process call: one heap
 #                                    allocation and one free per block on the host's audio
 #                                    thread. It now reads the mapping in place.
+#   vst3-sans-thread-local.patch     The wrapper marked the thread applying the host's
+#                                    automation with a thread_local flag. A plug-in's
+#                                    thread-local storage is allocated on each thread's first
+#                                    use of it (MinGW's emulated TLS, which also locks, and ELF
+#                                    modules loaded with dlopen): the host's audio thread paid
+#                                    a heap call in its first process call. The threads are
+#                                    now kept in a few atomic slots.
 
-set(VORLANE_CORRECTIFS_JUCE "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-canaux-par-reference.patch")
+set(VORLANE_CORRECTIFS_JUCE
+    "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-canaux-par-reference.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-sans-thread-local.patch")
 
 find_program(VORLANE_PATCH patch REQUIRED)
 
