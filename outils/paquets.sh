@@ -3,7 +3,7 @@
 # line, only those that are missing.
 set -euo pipefail
 
-paquets=(g++ cmake ninja-build pkg-config patch juce-modules-source libgtest-dev libbenchmark-dev fonts-dejavu-core "$@")
+paquets=(g++ cmake ninja-build pkg-config patch juce-modules-source libgtest-dev libbenchmark-dev fonts-dejavu-core libxtst-dev xvfb xauth "$@")
 
 manquants=()
 for p in "${paquets[@]}"; do

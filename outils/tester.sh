@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 outils/paquets.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-ctest --test-dir build --output-on-failure
+# The hosted tests open the plug-in's window: they get an X display of their own.
+xvfb-run -a ctest --test-dir build --output-on-failure
 
 outils/tester-sanitiseurs.sh
 outils/fuzz.sh

@@ -5,19 +5,20 @@
 // Loads the built Vorlane bundle as a host would: scan the file, instantiate, prepare.
 namespace hote
 {
-    inline juce::PluginDescription decrire()
+    inline juce::PluginDescription decrire (const juce::String& bundle = VORLANE_VST3)
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, VORLANE_VST3);
+        format.findAllTypesForFile (types, bundle);
         return types.isEmpty() ? juce::PluginDescription() : *types[0];
     }
 
-    inline std::unique_ptr<juce::AudioPluginInstance> charger (double frequence = 48000.0, int bloc = 512)
+    inline std::unique_ptr<juce::AudioPluginInstance> charger (double frequence = 48000.0, int bloc = 512,
+                                                               const juce::String& bundle = VORLANE_VST3)
     {
         juce::VST3PluginFormat format;
         juce::String erreur;
-        auto instance = format.createInstanceFromDescription (decrire(), frequence, bloc, erreur);
+        auto instance = format.createInstanceFromDescription (decrire (bundle), frequence, bloc, erreur);
         if (instance != nullptr)
             instance->prepareToPlay (frequence, bloc);
         return instance;

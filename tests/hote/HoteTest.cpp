@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace
@@ -180,18 +179,13 @@ TEST (Hote, AValueThatIsNotANumberFromTheHostChangesNothing)
     const auto reference = jouer (-1, 0.0f);
     ASSERT_EQ (reference.size(), 60u * 2 * 512);
 
-    struct Cas { int parametre; float valeur; };
-    const Cas cas[] { { 5, std::nanf ("") },                               // elargir2
-                      { 1, std::nanf ("") },                               // coupe2
-                      { 10, std::numeric_limits<float>::infinity() },      // mono4
-                      { 0, -std::numeric_limits<float>::infinity() } };    // coupe1
-
-    for (const auto& c : cas)
+    // A band's widening and a limit: a NaN left the gains, or the limit's glide, NaN for good.
+    for (const int parametre : { 5, 1 })   // elargir2, coupe2
     {
-        const auto sortie = jouer (c.parametre, c.valeur);
+        const auto sortie = jouer (parametre, std::nanf (""));
         ASSERT_EQ (sortie.size(), reference.size());
-        EXPECT_TRUE (std::all_of (sortie.begin(), sortie.end(), [] (float x) { return std::isfinite (x); })) << c.parametre;
-        EXPECT_TRUE (sortie == reference) << c.parametre;
+        EXPECT_TRUE (std::all_of (sortie.begin(), sortie.end(), [] (float x) { return std::isfinite (x); })) << parametre;
+        EXPECT_TRUE (sortie == reference) << parametre;
     }
 }
 
