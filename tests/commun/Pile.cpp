@@ -11,6 +11,7 @@
 #include <link.h>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace pile
 {
@@ -113,30 +114,49 @@ namespace pile
 
     std::string fonction (const void* adresseRetour)
     {
+        // Read once per module; a module loaded since the last look is found on the next one.
+        static std::mutex verrou;
+        static std::vector<Module> modules;
         static std::map<std::string, std::vector<Symbole>> tables;
+        const std::lock_guard<std::mutex> garde (verrou);
+
         // A return address follows its call; the call itself may be its function's last instruction.
         const auto adresse = (std::uintptr_t) adresseRetour - 1;
+        const auto contenant = [&]() -> const Module*
+        {
+            for (const auto& m : modules)
+                for (const auto& plage : m.code)
+                    if (adresse >= plage.debut && adresse < plage.fin)
+                        return &m;
+            return nullptr;
+        };
 
-        for (const auto& m : modulesCharges())
-            for (const auto& plage : m.code)
-                if (adresse >= plage.debut && adresse < plage.fin)
-                {
-                    auto& symboles = tables.try_emplace (m.chemin, lireSymboles (m.chemin)).first->second;
-                    const auto relative = adresse - m.decalage;
-                    auto apres = std::upper_bound (symboles.begin(), symboles.end(), relative,
-                                                   [] (std::uintptr_t a, const Symbole& s) { return a < s.debut; });
-                    while (apres != symboles.begin())
-                    {
-                        --apres;
-                        if (relative < apres->debut + std::max<std::uintptr_t> (apres->taille, 1))
-                            return apres->nom;
-                        if (apres->taille != 0)
-                            break;
-                    }
-                    return "? in " + m.chemin;
-                }
+        auto* module = contenant();
+        if (module == nullptr)
+        {
+            modules = modulesCharges();
+            module = contenant();
+        }
+        if (module == nullptr)
+            return "?";
 
-        return "?";
+        auto table = tables.find (module->chemin);
+        if (table == tables.end())
+            table = tables.emplace (module->chemin, lireSymboles (module->chemin)).first;
+
+        const auto& symboles = table->second;
+        const auto relative = adresse - module->decalage;
+        auto apres = std::upper_bound (symboles.begin(), symboles.end(), relative,
+                                       [] (std::uintptr_t a, const Symbole& s) { return a < s.debut; });
+        while (apres != symboles.begin())
+        {
+            --apres;
+            if (relative < apres->debut + std::max<std::uintptr_t> (apres->taille, 1))
+                return apres->nom;
+            if (apres->taille != 0)
+                break;
+        }
+        return "? in " + module->chemin;
     }
 
     std::string demandeur (const Appel& appel)
@@ -146,7 +166,7 @@ namespace pile
                                              "pthread_rwlock_rdlock", "pthread_rwlock_wrlock" };
         static const char* const enveloppes[] { "operator new", "juce::CriticalSection::enter", "juce::CriticalSection::tryEnter",
                                                 "juce::HeapBlock", "juce::MemoryBlock" };
-        const auto commence = [] (const std::string& nom, const char* debut) { return nom.rfind (debut, 0) == 0; };
+        const auto contient = [] (const std::string& nom, const char* partie) { return nom.find (partie) != std::string::npos; };
 
         bool passee = false;
         for (int i = 0; i < appel.profondeur; ++i)
@@ -159,7 +179,7 @@ namespace pile
                 continue;
             }
 
-            if (std::none_of (std::begin (enveloppes), std::end (enveloppes), [&] (const char* e) { return commence (nom, e); }))
+            if (std::none_of (std::begin (enveloppes), std::end (enveloppes), [&] (const char* e) { return contient (nom, e); }))
                 return nom;
         }
 
@@ -168,14 +188,15 @@ namespace pile
 
     Verrou classer (const Appel& verrou)
     {
+        // Names of function templates start with their return type.
         const auto nom = demandeur (verrou);
-        const auto commence = [&] (const char* debut) { return nom.rfind (debut, 0) == 0; };
+        const auto contient = [&] (const char* fonction) { return nom.find (fonction) != std::string::npos; };
 
-        if (commence ("juce::JuceVST3Component::processAudio<"))
+        if (contient ("juce::JuceVST3Component::processAudio<"))
             return Verrou::rappel;
 
-        if (commence ("juce::AudioProcessorParameter::sendValueChangedMessageToListeners(")
-            || commence ("juce::AudioProcessorValueTreeState::ParameterAdapter::parameterValueChanged("))
+        if (contient ("juce::AudioProcessorParameter::sendValueChangedMessageToListeners(")
+            || contient ("juce::AudioProcessorValueTreeState::ParameterAdapter::parameterValueChanged("))
             return Verrou::ecouteurs;
 
         return Verrou::autre;

@@ -85,8 +85,13 @@ SurveillanceTempsReel::SurveillanceTempsReel (int n, std::vector<Plage> m)
     gardes.reserve (capacite);
 
     // The first walk loads the unwinder: done here, not while watching.
-    void* pile[2];
-    backtrace (pile, 2);
+    static thread_local bool amorce = false;
+    if ((capacite > 0 || ! module.empty()) && ! amorce)
+    {
+        void* pile[2];
+        backtrace (pile, 2);
+        amorce = true;
+    }
 
     active = this;
 }
