@@ -77,7 +77,9 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     ASSERT_TRUE (cliquerEcran (bouton.x, bouton.y)) << "no X display with the test extension";
     attendre (200);
 
-    std::atomic<bool> fini { false };
+    // JUCE's hosting takes the message thread's lock to save and load: that thread keeps
+    // running its loop until this one is done.
+    std::atomic<bool> fini { false }, etatFini { false };
     std::atomic<int> chargements { 0 };
     std::thread etat ([&] {
         juce::MemoryBlock bloc;
@@ -88,6 +90,7 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
             ++chargements;
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
+        etatFini = true;
     });
 
     AudioHote audio (*p, code, 4);
@@ -118,6 +121,8 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
 
     const auto bilan = audio.arreter();
     fini = true;
+    while (! etatFini)
+        attendre (10);
     etat.join();
     coupe2->removeListener (&gestes);
     editeur.reset();
