@@ -33,6 +33,11 @@ namespace quenmor::autoreglage
         juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
     }
 
+    double cibleDb (int bande)
+    {
+        return cibles[juce::jlimit (2, 4, bande) - 1].cible;
+    }
+
     Proposition proposer (const BilanStereo& bilan, int canaux)
     {
         Proposition p;

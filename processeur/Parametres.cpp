@@ -25,6 +25,8 @@ namespace
                  },
                  [] (float debut, float fin, float v) { return aimanterLimite (v, debut, fin); } };
     }
+
+    juce::NormalisableRange<float> plagePourcent()   { return { 0.0f, 100.0f, 1.0f }; }
 }
 
 juce::String nomBande (int bande)
@@ -89,13 +91,26 @@ juce::AudioProcessorValueTreeState::ParameterLayout creerParametres()
     {
         disposition.add (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { idElargir (n), 1 }, nomBande (n) + utf8 (" : \xc3\xa9largir"),
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
+            plagePourcent(), 0.0f, pourcent));
         disposition.add (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { idMono (n), 1 }, nomBande (n) + " : mono",
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, pourcent));
+            plagePourcent(), 0.0f, pourcent));
     }
 
     return disposition;
+}
+
+std::optional<juce::NormalisableRange<float>> plageParametre (const juce::String& id)
+{
+    for (int n = 1; n <= nombreLimites; ++n)
+        if (id == idLimite (n))
+            return plageLogarithmique (plageLimite (n));
+
+    for (int n = 1; n <= nombreBandes; ++n)
+        if (id == idElargir (n) || id == idMono (n))
+            return plagePourcent();
+
+    return std::nullopt;
 }
 
 namespace
