@@ -1,6 +1,7 @@
 # Where the built formats and tools go. The build itself never copies anything outside the build
 # folder: on Linux `cmake --install` puts them in the current user's folders and `cpack` makes
-# the Debian package with the system's.
+# the Debian package with the system's; the Windows build makes its installer and zip with the
+# target paquet_windows.
 
 set(VORLANE_BUNDLE_VST3 "$<GENEX_EVAL:$<TARGET_PROPERTY:Vorlane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 
@@ -57,4 +58,19 @@ rendu de fichiers sans DAW « vorlane-rendu » et chef du réseau d'instances
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1")
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libjack-jackd2-0 | libjack0")
     include(CPack)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # Vorlane-<version>-win64-setup.exe and Vorlane-<version>-win64.zip, in paquets/.
+    find_program(VORLANE_MAKENSIS makensis)
+    add_custom_target(paquet_windows
+        COMMAND "${CMAKE_COMMAND}"
+            "-DVERSION=${PROJECT_VERSION}"
+            "-DBUNDLE=${VORLANE_BUNDLE_VST3}"
+            "-DCHEF=$<TARGET_FILE:vorlane-chef>"
+            "-DLICENCE=${CMAKE_SOURCE_DIR}/LICENSE"
+            "-DSCRIPT_NSIS=${CMAKE_SOURCE_DIR}/outils/windows/installateur.nsi"
+            "-DMAKENSIS=${VORLANE_MAKENSIS}"
+            "-DSORTIE=${CMAKE_BINARY_DIR}/paquets"
+            -P "${CMAKE_CURRENT_LIST_DIR}/PaquetWindows.cmake"
+        DEPENDS Vorlane_VST3 vorlane-chef
+        VERBATIM)
 endif()

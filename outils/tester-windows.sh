@@ -1,30 +1,15 @@
 #!/usr/bin/env bash
-# Builds the 64-bit Windows VST3 with MinGW-w64 in build-windows/ and runs its hosted tests
-# under wine: the built plug-in loaded through JUCE's VST3 hosting, as on Windows.
+# Builds the 64-bit Windows VST3 and its installer with MinGW-w64 in build-windows/ and runs its
+# hosted tests under wine: the built plug-in loaded through JUCE's VST3 hosting, as on Windows.
 # Installs what is missing first (Debian 12, as root). Leaves build/ alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 construction=build-windows
 
-outils/paquets.sh g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xvfb xauth dpkg-dev
-
-# Debian packages no libpng or libjpeg for MinGW: built once from Debian's sources.
-outils/windows/dependances.sh "$construction/dependances"
-
-# The build-time tool of Debian's JUCE runs on Linux; its CMake package is found by path,
-# since the cross build searches the MinGW tree only.
-juce=$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig\.cmake$')")
-lanceur=()
-if command -v ccache >/dev/null; then
-    lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-    -DJUCE_DIR="$juce" \
-    -DVORLANE_DEPENDANCES_WINDOWS="$PWD/$construction/dependances/prefixe" \
-    "${lanceur[@]}"
-cmake --build "$construction" -j2 --target Vorlane_VST3 vorlane_tests_hote
+outils/paquets.sh --essais wine64 xvfb xauth
+outils/windows/configurer.sh "$construction" -DVORLANE_TESTS=ON
+cmake --build "$construction" -j2 --target Vorlane_VST3 vorlane_tests_hote paquet_windows
 
 # The wine prefix the tests run in (cmake/mingw-w64-x86_64.cmake), made before them so that
 # none pays for it. Wine64 alone cannot set up the 32-bit half of a prefix and says so: the
