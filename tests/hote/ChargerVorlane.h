@@ -5,11 +5,18 @@
 // Loads the built Vorlane bundle as a host would: scan the file, instantiate, prepare.
 namespace hote
 {
+    // The bundle under test: the build's own, or an installed copy named by VORLANE_VST3 in the
+    // environment (the Windows installer's test loads the one it installed).
+    inline juce::String cheminVorlane()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("VORLANE_VST3", VORLANE_VST3);
+    }
+
     inline juce::PluginDescription decrire()
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, VORLANE_VST3);
+        format.findAllTypesForFile (types, cheminVorlane());
         return types.isEmpty() ? juce::PluginDescription() : *types[0];
     }
 
