@@ -1,7 +1,7 @@
 #include "autoreglage/Analyse.h"
 
 #include "autoreglage/Decision.h"
-#include "autoreglage/SeparateurMesure.h"
+#include "autoreglage/MesureBandes.h"
 #include "processeur/Moteur.h"
 
 #include <algorithm>
@@ -19,58 +19,19 @@ namespace quenmor::autoreglage
 
     BilanStereo mesurer (const juce::AudioBuffer<float>& tampon, double frequence, int ignorer)
     {
-        SeparateurMesure separateurMid (frequence), separateurCote (frequence);
-        std::array<double, 4> sommesMid {}, sommesCote {};
-        BilanStereo bilan;
-
         const int n = tampon.getNumSamples();
 
         if (tampon.getNumChannels() < 1 || n < 1)
-            return bilan;
+            return {};
 
         const float* gauche = tampon.getReadPointer (0);
         const float* droite = tampon.getReadPointer (std::min (1, tampon.getNumChannels() - 1));
         const int debut = std::clamp (ignorer, 0, n);
 
-        auto separer = [&] (int i)
-        {
-            const double g = gauche[i], d = droite[i];
-            return std::make_pair (separateurMid.separer ((g + d) * 0.5), separateurCote.separer ((g - d) * 0.5));
-        };
-
-        for (int i = 0; i < debut; ++i)
-            separer (i);
-
-        for (int i = debut; i < n; ++i)
-        {
-            const auto [mid, cote] = separer (i);
-
-            for (size_t k = 0; k < 4; ++k)
-            {
-                sommesMid[k] += mid[k] * mid[k];
-                sommesCote[k] += cote[k] * cote[k];
-            }
-        }
-
-        double total = 0.0;
-
-        for (size_t k = 0; k < 4; ++k)
-            total += sommesMid[k] + sommesCote[k];
-
-        for (size_t k = 0; k < 4; ++k)
-        {
-            const double M = sommesMid[k], S = sommesCote[k];
-            bilan.partEnergie[k] = total > 0.0 ? (M + S) / total : 0.0;
-
-            if (S <= 1e-30)
-                bilan.rapportDb[k] = -300.0;
-            else if (M <= 1e-30)
-                bilan.rapportDb[k] = 60.0;
-            else
-                bilan.rapportDb[k] = std::clamp (10.0 * std::log10 (S / M), -300.0, 60.0);
-        }
-
-        return bilan;
+        MesureBandes mesure (frequence);
+        mesure.ajouter (gauche, droite, debut, false);
+        mesure.ajouter (gauche + debut, droite + debut, n - debut);
+        return mesure.bilan();
     }
 
     void rendreMoteur (juce::AudioBuffer<float>& tampon, double frequence, const Reglages& reglages)

@@ -1,5 +1,6 @@
 #include "autoreglage/Auto.h"
 
+#include "autoreglage/Ecoute.h"
 #include "processeur/Parametres.h"
 #include "processeur/Utf8.h"
 
@@ -9,10 +10,6 @@ namespace quenmor::autoreglage
 {
     namespace
     {
-        constexpr double dureeCapture = 6.0;        // s of sound analysed
-        constexpr double dureeMinimale = 2.0;       // s of sound worth analysing
-        constexpr double limiteEcoute = 25.0;       // s of wall clock from the click
-        constexpr float seuilSilence = 0.001f;      // peak under which a block is not sound
         constexpr double toleranceFrequence = 0.5;  // Hz
         constexpr int intervalleMs = 100;
 
@@ -37,7 +34,7 @@ namespace quenmor::autoreglage
         const std::lock_guard<std::mutex> verrou (verrouMessage);
         const int canaux = juce::jlimit (1, 2, entrees);
         const bool valable = std::isfinite (nouvelleFrequence) && nouvelleFrequence > 0.0;
-        const int taille = valable ? (int) std::ceil (nouvelleFrequence * dureeCapture) : 0;
+        const int taille = valable ? longueurEcoute (nouvelleFrequence) : 0;
 
         if (std::abs (nouvelleFrequence - frequence) <= toleranceFrequence
             && canaux == capture.getNumChannels() && taille == capture.getNumSamples())
@@ -149,7 +146,7 @@ namespace quenmor::autoreglage
                     // A prepareToPlay on another thread may be reallocating the capture right now.
                     const std::lock_guard<std::mutex> verrou (verrouMessage);
                     const int n = ecrits.load();
-                    assez = n >= (int) (dureeMinimale * frequence);
+                    assez = n >= longueurEcouteMinimale (frequence);
 
                     if (assez)
                     {
@@ -268,7 +265,7 @@ namespace quenmor::autoreglage
                 const int total = longueurCapture();
                 const int n = ecrits.load();
                 const float f = total > 0 ? (float) n / (float) total : 0.0f;
-                const int secondes = (int) std::ceil ((1.0f - f) * (float) dureeCapture);
+                const int secondes = (int) std::ceil ((1.0f - f) * (float) dureeEcoute);
 
                 if (secondes <= 0)
                     return utf8 ("CALCUL\xe2\x80\xa6");

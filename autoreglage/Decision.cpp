@@ -32,6 +32,11 @@ namespace quenmor::autoreglage
         double facteur (double db)   { return std::pow (10.0, db / 20.0); }
     }
 
+    double cibleDb (int bande)
+    {
+        return cibles[juce::jlimit (2, 4, bande) - 1].cible;
+    }
+
     Proposition proposer (const BilanStereo& bilan, int canaux)
     {
         Proposition p;

@@ -17,6 +17,9 @@ namespace quenmor::autoreglage
         bool stereoTrouvee = false;
     };
 
+    // The side-to-mid level, dB, that band 2, 3 or 4 is brought to (band 1 is made mono).
+    double cibleDb (int bande);
+
     // First pass over a measurement of a capture of `canaux` channels.
     Proposition proposer (const BilanStereo& bilan, int canaux);
 

@@ -60,20 +60,3 @@ function(vorlane_sources cible)
     set_source_files_properties(${ARGN} TARGET_DIRECTORY ${cible}
         PROPERTIES COMPILE_OPTIONS "${VORLANE_OPTIONS_NOTRES}")
 endfunction()
-
-# Installs the built formats where the user's hosts look for them, and the leader tool beside
-# the standalone program (never done by the build).
-function(vorlane_installer_formats cible)
-    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        set(VORLANE_DOSSIER_VST3 "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
-        set(VORLANE_DOSSIER_LV2 "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
-        set(VORLANE_DOSSIER_APP "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone program is installed")
-        install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${cible}_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
-                DESTINATION "${VORLANE_DOSSIER_VST3}" USE_SOURCE_PERMISSIONS)
-        install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:${cible}_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
-                DESTINATION "${VORLANE_DOSSIER_LV2}" USE_SOURCE_PERMISSIONS)
-        install(PROGRAMS "$<TARGET_FILE:${cible}_Standalone>" DESTINATION "${VORLANE_DOSSIER_APP}"
-                RENAME vorlane)
-        install(TARGETS vorlane-chef RUNTIME DESTINATION "${VORLANE_DOSSIER_APP}")
-    endif()
-endfunction()

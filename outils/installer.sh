@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# First command of the README: installs what is missing, builds in Release, installs the
-# plug-in for the user and renders the demonstration clip through the built VST3.
+# First command of the README: installs what is missing, builds in Release (no tests, so no
+# GoogleTest), installs the plug-in and the tools for the user and renders the demonstration
+# clip through the built VST3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 outils/paquets.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_TESTS=OFF
 cmake --build build --target Vorlane_All vorlane-chef vorlane-rendu
 cmake --install build
 (cd build && ./outils/rendu/vorlane-rendu)

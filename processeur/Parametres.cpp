@@ -27,6 +27,8 @@ namespace
                  },
                  [] (float debut, float fin, float v) { return aimanterLimite (v, debut, fin); } };
     }
+
+    juce::NormalisableRange<float> plagePourcent()   { return { 0.0f, 100.0f, 1.0f }; }
 }
 
 juce::String nomBande (int bande)
@@ -86,13 +88,26 @@ juce::AudioProcessorValueTreeState::ParameterLayout creerParametres()
     {
         disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idElargir (n), 1 }, nomBande (n) + utf8 (" : \xc3\xa9largir"),
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, "%", entier));
+            plagePourcent(), 0.0f, "%", entier));
         disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idMono (n), 1 }, nomBande (n) + " : mono",
-            juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 0.0f, "%", entier));
+            plagePourcent(), 0.0f, "%", entier));
     }
 
     return disposition;
+}
+
+std::optional<juce::NormalisableRange<float>> plageParametre (const juce::String& id)
+{
+    for (int n = 1; n <= nombreLimites; ++n)
+        if (id == idLimite (n))
+            return plageLogarithmique (plageLimite (n));
+
+    for (int n = 1; n <= nombreBandes; ++n)
+        if (id == idElargir (n) || id == idMono (n))
+            return plagePourcent();
+
+    return std::nullopt;
 }
 
 namespace

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // The eleven parameters, in host order: the three limits, then per band "elargir" and "mono".
 // Everything that names, shows or sets a parameter goes through here.
 constexpr int nombreLimites = 3;
@@ -24,6 +26,10 @@ juce::String texteLimite (float hertz);
 float aimanterLimite (float hertz, float debut, float fin) noexcept;
 
 juce::AudioProcessorValueTreeState::ParameterLayout creerParametres();
+
+// The plain range a parameter is created with, for a program that sets or reads it from
+// outside the plug-in; none for an unknown ID.
+std::optional<juce::NormalisableRange<float>> plageParametre (const juce::String& id);
 
 // Program changes to a parameter, each one complete host gesture. An unknown ID or a
 // value that is not a number changes nothing.

@@ -44,7 +44,7 @@ public:
 
     juce::AudioProcessorValueTreeState parametres;
     Moteur moteur;
-    quenmor::reseau::Membre membre { "Vorlane", "plugin", "1.0.0" };
+    quenmor::reseau::Membre membre { "Vorlane", "plugin", JucePlugin_VersionString };
 
 private:
     struct Valeurs

@@ -119,11 +119,17 @@ int main (int argc, char* argv[])
 
     int portDemande = 0;
 
+    if (argc == 2 && juce::String (argv[1]) == "--version")
+    {
+        ecrire ("vorlane-chef " VORLANE_VERSION);
+        return 0;
+    }
+
     if (argc > 2 || (argc == 2 && ! (juce::String (argv[1]).containsOnly ("0123456789")
                                      && juce::isPositiveAndBelow (juce::String (argv[1]).getIntValue(), 65536)
                                      && juce::String (argv[1]).getIntValue() > 0)))
     {
-        ecrire ("Usage : vorlane-chef [port]");
+        ecrire ("Usage : vorlane-chef [port] | vorlane-chef --version");
         return 2;
     }
 

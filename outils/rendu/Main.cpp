@@ -1,26 +1,92 @@
+#include "Ecriture.h"
 #include "ExtraitDemo.h"
+#include "RapportJson.h"
 #include "Rendu.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <iostream>
+
+#if defined (_WIN32)
+ #include <io.h>
+#else
+ #include <unistd.h>
+#endif
 
 // vorlane-rendu: renders an audio file through the built Vorlane bundle, as a host would.
 namespace
 {
-    juce::String fr (const char* texte)   { return juce::String::fromUTF8 (texte); }
+    using rendu::fr;
 
     const char* const usage =
-        "usage : vorlane-rendu [--bloc N] [--plugin BUNDLE.vst3] ENTREE SORTIE [id=valeur ...]\n"
+        "usage : vorlane-rendu [--bloc N] [--plugin BUNDLE.vst3] [--auto] [--rapport RAPPORT.json] ENTREE SORTIE [id=valeur ...]\n"
         "        vorlane-rendu          (sans argument : rend l'extrait de démonstration dans ./vorlane-demo/)\n"
+        "        vorlane-rendu --version\n"
         "  ENTREE : fichier stéréo WAV, AIFF ou FLAC ; SORTIE : WAV 32 bits flottants\n"
-        "  id=valeur : réglage dans l'unité du paramètre, par exemple mono1=100 elargir3=50 coupe2=1500\n";
+        "  id=valeur : réglage dans l'unité du paramètre, par exemple mono1=100 elargir3=50 coupe2=1500\n"
+        "  --auto : écoute 6 s de son du fichier, à partir du premier bloc non silencieux, et règle tout\n"
+        "           comme le bouton Auto ; les réglages id=valeur tapés passent avant les siens\n"
+        "  --rapport : écrit aussi les réglages et les mesures en JSON\n";
 
     int erreur (const juce::String& texte)
     {
         std::cerr << "vorlane-rendu : " << texte.toStdString() << std::endl;
         return 1;
     }
+
+    bool erreurSurTerminal()
+    {
+       #if defined (_WIN32)
+        return _isatty (_fileno (stderr)) != 0;
+       #else
+        return isatty (STDERR_FILENO) != 0;
+       #endif
+    }
+
+    // The bundle this program belongs with: the one built beside it in the build tree, the one
+    // installed in the user's folders with it, else the one of the system prefix it is installed
+    // under (/usr/bin/vorlane-rendu loads /usr/lib/vst3/Vorlane.vst3).
+    juce::File pluginParDefaut()
+    {
+        const auto dossier = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+
+        if (dossier == juce::File (VORLANE_DOSSIER_CONSTRUCTION))
+            return juce::File (VORLANE_VST3);
+
+        if (dossier == juce::File (VORLANE_DOSSIER_APP))
+            return juce::File (VORLANE_DOSSIER_VST3).getChildFile ("Vorlane.vst3");
+
+        return dossier.getChildFile (VORLANE_PAQUET_VST3).getChildFile ("Vorlane.vst3");
+    }
+
+    // A percentage rewritten in place on the terminal, for files long enough to wait for.
+    class Progression
+    {
+    public:
+        void operator() (double part)
+        {
+            const int pourcent = (int) std::floor (part * 100.0);
+
+            if (pourcent != affiche)
+            {
+                affiche = pourcent;
+                std::cerr << "\rvorlane-rendu : " << pourcent << " %" << std::flush;
+            }
+        }
+
+        // Leaves the line blank for whatever is printed next.
+        void effacer() const
+        {
+            if (affiche >= 0)
+                std::cerr << "\r" << std::string (24, ' ') << "\r" << std::flush;
+        }
+
+    private:
+        int affiche = -1;
+    };
+
+    constexpr double dureeSansProgression = 60.0;   // s of audio
 
     // Writes the demonstration clip and asks for its render with an illustrative setting.
     bool preparerDemo (rendu::Demande& demande)
@@ -44,18 +110,29 @@ namespace
         flux.release();
         return ecrivain->writeFromAudioSampleBuffer (extrait, 0, extrait.getNumSamples());
     }
+
+    // Seconds of audio in the file, 0 when it cannot be read (the render says why).
+    double duree (const juce::File& fichier)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const std::unique_ptr<juce::AudioFormatReader> lecteur (formats.createReaderFor (fichier));
+        return lecteur != nullptr && lecteur->sampleRate > 0.0 ? (double) lecteur->lengthInSamples / lecteur->sampleRate : 0.0;
+    }
 }
 
 int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     rendu::Demande demande;
-    demande.plugin = juce::File (VORLANE_VST3);
+    demande.plugin = pluginParDefaut();
     juce::StringArray positions;
+    juce::File rapport;
 
     for (int i = 1; i < argc; ++i)
     {
         const auto argument = juce::String::fromUTF8 (argv[i]);
+        const auto ici = juce::File::getCurrentWorkingDirectory();
 
         if (argument == "--aide" || argument == "--help" || argument == "-h")
         {
@@ -63,7 +140,15 @@ int main (int argc, char* argv[])
             return 0;
         }
 
-        if (argument == "--bloc" || argument == "--plugin")
+        if (argument == "--version")
+        {
+            std::cout << "vorlane-rendu " << VORLANE_VERSION << std::endl;
+            return 0;
+        }
+
+        if (argument == "--auto")
+            demande.autoReglage = true;
+        else if (argument == "--bloc" || argument == "--plugin" || argument == "--rapport")
         {
             if (++i >= argc)
                 return erreur ("il manque la valeur de " + argument);
@@ -71,7 +156,9 @@ int main (int argc, char* argv[])
             const auto valeur = juce::String::fromUTF8 (argv[i]);
 
             if (argument == "--plugin")
-                demande.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (valeur);
+                demande.plugin = ici.getChildFile (valeur);
+            else if (argument == "--rapport")
+                rapport = ici.getChildFile (valeur);
             else if (valeur.containsOnly ("0123456789") && valeur.isNotEmpty())
                 demande.bloc = valeur.getIntValue();
             else
@@ -99,11 +186,29 @@ int main (int argc, char* argv[])
             demande.reglages.add (positions[i]);
     }
 
+    if (rapport != juce::File() && ! rapport.getParentDirectory().isDirectory())
+        return erreur (fr ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
+
+    demande.avertir = [] (const juce::String& texte)
+    {
+        std::cerr << "vorlane-rendu : attention : " << texte.toStdString() << std::endl;
+    };
+
+    Progression progression;
+
+    if (erreurSurTerminal() && duree (demande.entree) > dureeSansProgression)
+        demande.progression = [&progression] (double part) { progression (part); };
+
     const auto compte = rendu::rendre (demande);
+    progression.effacer();
 
     if (compte.erreur.isNotEmpty())
         return erreur (compte.erreur);
 
     std::cout << rendu::rapport (demande, compte).toStdString();
+
+    if (rapport != juce::File() && ! rapport.replaceWithText (rendu::rapportJson (demande, compte)))
+        return erreur (fr ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
+
     return 0;
 }

@@ -1,17 +1,25 @@
 #include "Rendu.h"
 
+#include "EcouteFichier.h"
+#include "Ecriture.h"
+#include "autoreglage/Decision.h"
+#include "autoreglage/Ecoute.h"
+#include "autoreglage/MesureBandes.h"
+#include "processeur/Parametres.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace rendu
 {
 namespace
 {
-    juce::String fr (const char* texte)   { return juce::String::fromUTF8 (texte); }
+    using namespace quenmor::autoreglage;
 
-    // Sums for the correlation and the side-to-mid level of a stream of stereo blocks.
-    struct Sommes
+    // Sums for the correlation and the side-to-mid levels of a stream of stereo blocks.
+    class Sommes
     {
-        double gg = 0, dd = 0, gd = 0, mm = 0, cc = 0;
+    public:
+        explicit Sommes (double frequence) : bandes (frequence) {}
 
         void ajouter (const juce::AudioBuffer<float>& b, int n)
         {
@@ -21,6 +29,8 @@ namespace
                 const double m = (g + d) * 0.5, c = (g - d) * 0.5;
                 gg += g * g;  dd += d * d;  gd += g * d;  mm += m * m;  cc += c * c;
             }
+
+            bandes.ajouter (b.getReadPointer (0), b.getReadPointer (1), n);
         }
 
         Image image() const
@@ -29,8 +39,13 @@ namespace
             const double den = std::sqrt (gg * dd);
             i.correlation = den > 1e-20 ? juce::jlimit (-1.0, 1.0, gd / den) : 1.0;
             i.coteSurMilieuDb = cc <= 1e-30 ? -300.0 : (mm <= 1e-30 ? 300.0 : 10.0 * std::log10 (cc / mm));
+            i.bandesDb = bandes.bilan().rapportDb;
             return i;
         }
+
+    private:
+        double gg = 0, dd = 0, gd = 0, mm = 0, cc = 0;
+        MesureBandes bandes;
     };
 
     // JUCE's VST3 client numbers each parameter with the hash of its ID; the host shows that number.
@@ -46,7 +61,17 @@ namespace
         return nullptr;
     }
 
-    juce::String appliquerReglages (juce::AudioPluginInstance& p, const juce::StringArray& reglages)
+    // A normalised value as the plug-in writes it, with its unit.
+    juce::String texteDe (const juce::AudioProcessorParameter& parametre, float valeur)
+    {
+        auto t = parametre.getText (valeur, 100);
+        if (parametre.getLabel().isNotEmpty())
+            t << " " << parametre.getLabel();
+        return t;
+    }
+
+    juce::String appliquerReglages (juce::AudioPluginInstance& p, const juce::StringArray& reglages,
+                                    const std::function<void (const juce::String&)>& avertir)
     {
         for (const auto& reglage : reglages)
         {
@@ -64,19 +89,110 @@ namespace
             if (valeur.isEmpty() || ! valeur.containsOnly ("0123456789.-+eE"))
                 return fr ("valeur non numérique pour ") + id + fr (" : « ") + valeur + fr (" »");
 
-            // The plug-in reads a typed number in the parameter's own unit.
+            // The plug-in reads a typed number in the parameter's own unit, and clamps it to its range.
             parametre->setValueNotifyingHost (parametre->getValueForText (valeur));
+
+            const auto plage = plageParametre (id);
+            const double x = valeur.getDoubleValue();
+
+            if (avertir && plage.has_value() && (x < plage->start || x > plage->end))
+                avertir (id + "=" + valeur + fr (" est hors de la plage ") + texteDe (*parametre, 0.0f) + fr (" à ")
+                         + texteDe (*parametre, 1.0f) + fr (" : valeur utilisée ") + texteDe (*parametre, parametre->getValue()));
         }
 
         return {};
     }
 
-    juce::String texte (const juce::AudioProcessorParameter& parametre)
+    // Listens to the file as the Auto button would, and analyses what it heard.
+    juce::String choisirAuto (juce::AudioFormatReader& lecteur, int bloc, ChoixAuto& choix)
     {
-        auto t = parametre.getCurrentValueAsText();
-        if (parametre.getLabel().isNotEmpty())
-            t << " " << parametre.getLabel();
-        return parametre.getName (100) + " : " + t;
+        const double frequence = lecteur.sampleRate;
+        const auto ecoute = ecouterFichier (lecteur, bloc);
+        const int n = ecoute.capture.getNumSamples();
+
+        if (n < longueurEcouteMinimale (frequence))
+            return fr ("--auto : fichier trop court ou silencieux (") + nombre (n / frequence, 2)
+                   + fr (" s de son, il en faut ") + nombre (dureeEcouteMinimale, 0) + ")";
+
+        choix.debut = (double) ecoute.debut / frequence;
+        choix.duree = n / frequence;
+        choix.ecoute = mesurer (ecoute.capture, frequence, 0);
+        choix.resultat = analyser (ecoute.capture, frequence);
+
+        if (choix.resultat.erreur.isNotEmpty())
+            return "--auto : " + choix.resultat.erreur;
+
+        return {};
+    }
+
+    // Auto's settings, then the typed ones, which win.
+    juce::StringArray reglagesAvecAuto (const juce::StringArray& tapes, ChoixAuto& choix)
+    {
+        juce::StringArray reglages, idsTapes;
+
+        for (const auto& reglage : tapes)
+            idsTapes.add (reglage.upToFirstOccurrenceOf ("=", false, false).trim());
+
+        for (const auto& c : choix.resultat.consignes)
+        {
+            if (idsTapes.contains (c.idParametre))
+                choix.remplaces.add (c.idParametre);
+            else
+                reglages.add (c.idParametre + "=" + valeurTapee (c.valeur));
+        }
+
+        reglages.addArray (tapes);
+        return reglages;
+    }
+
+    float valeurChoisie (const ChoixAuto& choix, const juce::String& id)
+    {
+        for (const auto& c : choix.resultat.consignes)
+            if (c.idParametre == id)
+                return c.valeur;
+        return 0.0f;
+    }
+
+    // What Auto heard, band by band, and what it chose.
+    juce::String rapportAuto (const Demande& d, const ChoixAuto& choix)
+    {
+        auto pourcent = [] (float v) { return juce::String (juce::roundToInt (v)) + " %"; };
+
+        juce::String r;
+        r << "Auto : " << nombre (choix.duree, 2) << fr (" s de son écoutées à partir de ") << nombre (choix.debut, 2) << " s\n"
+          << fr ("                                  côtés / milieu    cible       réglage\n");
+
+        for (int b = 1; b <= nombreBandes; ++b)
+        {
+            const float elargir = valeurChoisie (choix, idElargir (b)), mono = valeurChoisie (choix, idMono (b));
+            const auto cible = b == 1 ? juce::String() : niveau (cibleDb (b));
+            const auto reglage = mono > 0.0f ? "mono " + pourcent (mono)
+                               : elargir > 0.0f ? fr ("élargir ") + pourcent (elargir)
+                                                : fr ("inchangé");
+            r << "  " << nomBandeMesure (b).paddedRight (' ', 32)
+              << niveau (choix.ecoute.rapportDb[(size_t) b - 1]).paddedRight (' ', 18)
+              << cible.paddedRight (' ', 12) << reglage << "\n";
+        }
+
+        juce::StringArray consignes;
+        for (const auto& c : choix.resultat.consignes)
+            consignes.add (c.idParametre + "=" + valeurTapee (c.valeur));
+
+        r << fr ("  « ") << choix.resultat.resume << fr (" »\n")
+          << fr ("  Réglages de l'Auto : ") << consignes.joinIntoString (" ") << "\n";
+
+        if (! choix.remplaces.isEmpty())
+        {
+            juce::StringArray tapes;
+            for (const auto& id : choix.remplaces)
+                for (const auto& reglage : d.reglages)
+                    if (reglage.upToFirstOccurrenceOf ("=", false, false).trim() == id)
+                        tapes.add (reglage.trim() + fr (" (Auto : ") + valeurTapee (valeurChoisie (choix, id)) + ")");
+
+            r << fr ("  Réglages tapés, gardés à la place de l'Auto : ") << tapes.joinIntoString (", ") << "\n";
+        }
+
+        return r;
     }
 }
 
@@ -97,6 +213,19 @@ Compte rendre (const Demande& d)
     if (d.bloc < 1 || d.bloc > 65536)
         return echec ("taille de bloc impossible : " + juce::String (d.bloc));
 
+    auto reglages = d.reglages;
+
+    if (d.autoReglage)
+    {
+        ChoixAuto choix;
+
+        if (const auto erreur = choisirAuto (*lecteur, d.bloc, choix); erreur.isNotEmpty())
+            return echec (erreur);
+
+        reglages = reglagesAvecAuto (d.reglages, choix);
+        compte.choixAuto = std::move (choix);
+    }
+
     juce::VST3PluginFormat vst3;
     juce::OwnedArray<juce::PluginDescription> types;
     vst3.findAllTypesForFile (types, d.plugin.getFullPathName());
@@ -107,12 +236,18 @@ Compte rendre (const Demande& d)
     if (plugin == nullptr)
         return echec ("le plug-in ne se charge pas : " + d.plugin.getFullPathName());
 
-    if (const auto erreur = appliquerReglages (*plugin, d.reglages); erreur.isNotEmpty())
+    if (const auto erreur = appliquerReglages (*plugin, reglages, d.avertir); erreur.isNotEmpty())
         return echec (erreur);
 
     for (auto* parametre : plugin->getParameters())
         if (parametre != plugin->getBypassParameter())
-            compte.parametres.add (texte (*parametre));
+            compte.parametres.add (parametre->getName (100) + " : " + texteDe (*parametre, parametre->getValue()));
+
+    for (const auto& c : consignesDe ({}))
+        if (auto* parametre = parametreParId (*plugin, c.idParametre))
+            if (const auto plage = plageParametre (c.idParametre))
+                compte.valeurs.emplace_back (c.idParametre, plage->snapToLegalValue (
+                    plage->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parametre->getValue()))));
 
     const juce::TemporaryFile temporaire (d.sortie);
     std::unique_ptr<juce::AudioFormatWriter> ecrivain;
@@ -133,7 +268,7 @@ Compte rendre (const Demande& d)
 
     juce::AudioBuffer<float> tampon (2, d.bloc);
     juce::MidiBuffer midi;
-    Sommes avant, apres;
+    Sommes avant (lecteur->sampleRate), apres (lecteur->sampleRate);
 
     for (juce::int64 position = 0; position < lecteur->lengthInSamples; position += d.bloc)
     {
@@ -149,6 +284,9 @@ Compte rendre (const Demande& d)
 
         if (! ecrivain->writeFromAudioSampleBuffer (tampon, 0, n))
             return echec (fr ("écriture interrompue dans ") + d.sortie.getFullPathName());
+
+        if (d.progression)
+            d.progression ((double) (position + n) / (double) lecteur->lengthInSamples);
     }
 
     plugin->releaseResources();
@@ -166,29 +304,33 @@ Compte rendre (const Demande& d)
 
 juce::String rapport (const Demande& d, const Compte& c)
 {
-    auto nombre = [] (double v, int decimales, bool signe)
-    {
-        auto t = juce::String (v, decimales).replaceCharacter ('.', ',');
-        return signe && v >= 0 ? "+" + t : t;
-    };
-    auto niveau = [&nombre] (double db) { return db <= -300.0 ? juce::String ("-inf") : nombre (db, 1, true) + " dB"; };
-
     juce::String r;
     r << "Vorlane : " << d.plugin.getFullPathName() << "\n"
       << fr ("Entrée : ") << d.entree.getFullPathName() << "\n"
-      << "  " << nombre ((double) c.echantillons / c.frequence, 2, false) << " s, " << c.echantillons
-      << fr (" échantillons à ") << juce::String (c.frequence, 0) << " Hz, blocs de " << d.bloc << "\n"
-      << fr ("Réglages :\n");
+      << "  " << nombre ((double) c.echantillons / c.frequence, 2) << " s, " << c.echantillons
+      << fr (" échantillons à ") << juce::String (c.frequence, 0) << " Hz, blocs de " << d.bloc << "\n";
+
+    if (c.choixAuto.has_value())
+        r << rapportAuto (d, *c.choixAuto);
+
+    r << fr ("Réglages :\n");
 
     for (const auto& p : c.parametres)
         r << "  " << p << "\n";
 
-    r << "Sortie : " << d.sortie.getFullPathName() << " (WAV 32 bits flottants)\n"
-      << fr ("                      entrée      sortie\n")
-      << fr ("  corrélation G/D     ") << nombre (c.avant.correlation, 2, true).paddedRight (' ', 12)
-      << nombre (c.apres.correlation, 2, true) << "\n"
-      << fr ("  côtés / milieu      ") << niveau (c.avant.coteSurMilieuDb).paddedRight (' ', 12)
-      << niveau (c.apres.coteSurMilieuDb) << "\n";
+    const auto ligne = [&r] (const juce::String& titre, const juce::String& avant, const juce::String& apres)
+    {
+        r << titre.paddedRight (' ', 34) << avant.paddedRight (' ', 12) << apres << "\n";
+    };
+
+    r << "Sortie : " << d.sortie.getFullPathName() << " (WAV 32 bits flottants)\n";
+    ligne ({}, fr ("entrée"), "sortie");
+    ligne (fr ("  corrélation G/D"), nombre (c.avant.correlation, 2, true), nombre (c.apres.correlation, 2, true));
+    ligne (fr ("  côtés / milieu"), niveau (c.avant.coteSurMilieuDb), niveau (c.apres.coteSurMilieuDb));
+
+    for (int b = 1; b <= nombreBandes; ++b)
+        ligne ("    " + nomBandeMesure (b), niveau (c.avant.bandesDb[(size_t) b - 1]), niveau (c.apres.bandesDb[(size_t) b - 1]));
+
     return r;
 }
 }

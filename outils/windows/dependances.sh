@@ -15,12 +15,22 @@ if [ -f "$prefixe/lib/libpng16.a" ] && [ -f "$prefixe/lib/libjpeg.a" ] && [ -f "
     exit 0
 fi
 
-# apt-get source needs source entries; the machine's may list binary packages only.
+# apt-get source needs source entries; the machine's may list binary packages only, in the
+# deb822 file of Debian 12 or in an older sources.list. /etc/apt belongs to root.
 if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "Ajout des sources Debian (deb-src) pour apt-get source"
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-        > /etc/apt/sources.list.d/vorlane-deb-src.sources
-    apt-get update -q
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            | "${sudo[@]}" tee /etc/apt/sources.list.d/vorlane-deb-src.sources > /dev/null
+    elif grep -qsE '^deb[[:space:]]' /etc/apt/sources.list; then
+        sed -n 's/^deb\([[:space:]]\)/deb-src\1/p' /etc/apt/sources.list \
+            | "${sudo[@]}" tee /etc/apt/sources.list.d/vorlane-deb-src.list > /dev/null
+    else
+        echo "Aucune source Debian trouvée dans /etc/apt : ajouter une entrée deb-src, puis relancer" >&2
+        exit 1
+    fi
+    "${sudo[@]}" apt-get update -q
 fi
 
 rm -rf "$dossier/sources" "$dossier/construction"

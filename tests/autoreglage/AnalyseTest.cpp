@@ -1,5 +1,6 @@
 #include "autoreglage/Analyse.h"
 #include "autoreglage/Decision.h"
+#include "autoreglage/MesureBandes.h"
 #include "autoreglage/SeparateurMesure.h"
 #include "commun/Signaux.h"
 #include "commun/Texte.h"
@@ -127,6 +128,24 @@ TEST (Analyse, MeasuresEachBandsSideToMidRatioAndShare)
         EXPECT_NEAR (bilan.rapportDb[k], rapports[k], 0.05) << "band " << k + 1;
         EXPECT_NEAR (bilan.partEnergie[k], parts[k] / total, 0.01) << "band " << k + 1;
     }
+}
+
+TEST (Analyse, MeasuringInPiecesGivesTheSameBitsAsAtOnce)
+{
+    const auto b = bruitLarge ({ -20.0, -3.0, -12.0, -9.5 }, 48000);
+    const auto entier = mesurer (b, fs, 4800);
+
+    MesureBandes morceaux (fs);
+    const float* g = b.getReadPointer (0);
+    const float* d = b.getReadPointer (1);
+    morceaux.ajouter (g, d, 4000, false);
+    morceaux.ajouter (g + 4000, d + 4000, 800, false);
+    for (int debut = 4800, n = 1; debut < b.getNumSamples(); debut += n, n = n * 3 % 1013 + 1)
+        morceaux.ajouter (g + debut, d + debut, std::min (n, b.getNumSamples() - debut));
+
+    const auto bilan = morceaux.bilan();
+    EXPECT_EQ (bilan.rapportDb, entier.rapportDb);
+    EXPECT_EQ (bilan.partEnergie, entier.partEnergie);
 }
 
 TEST (Analyse, MeasurementLimitsAndIgnoredStart)

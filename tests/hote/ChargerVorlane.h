@@ -5,7 +5,14 @@
 // Loads the built Vorlane bundle as a host would: scan the file, instantiate, prepare.
 namespace hote
 {
-    inline juce::PluginDescription decrire (const juce::String& bundle = VORLANE_VST3)
+    // The bundle under test: the build's own, or an installed copy named by VORLANE_VST3 in the
+    // environment (the Windows installer's test loads the one it installed).
+    inline juce::String cheminVorlane()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("VORLANE_VST3", VORLANE_VST3);
+    }
+
+    inline juce::PluginDescription decrire (const juce::String& bundle = cheminVorlane())
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
@@ -14,7 +21,7 @@ namespace hote
     }
 
     inline std::unique_ptr<juce::AudioPluginInstance> charger (double frequence = 48000.0, int bloc = 512,
-                                                               const juce::String& bundle = VORLANE_VST3)
+                                                               const juce::String& bundle = cheminVorlane())
     {
         juce::VST3PluginFormat format;
         juce::String erreur;

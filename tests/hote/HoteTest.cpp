@@ -34,7 +34,7 @@ TEST (Hote, IdentityAsTheHostScansIt)
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_EQ (d.name, "Vorlane");
     EXPECT_EQ (d.manufacturerName, "Quenmor");
-    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_EQ (d.version, VORLANE_VERSION);
     EXPECT_EQ (d.category, "Fx|Spatial");
     EXPECT_FALSE (d.isInstrument);
     EXPECT_EQ (d.numInputChannels, 2);

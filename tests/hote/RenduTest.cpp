@@ -1,53 +1,75 @@
-#include "commun/Texte.h"
+#include "commun/Signaux.h"
+#include "hote/EssaiRendu.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-// The offline renderer, run as a user runs it.
+extern char** environ;
+
+using namespace essaiRendu;
+
 namespace
 {
-    struct Execution { int code; juce::String sortie; };
-
-    Execution lancer (juce::StringArray arguments)
+    // Runs the renderer with its standard error on a terminal of its own, standard output
+    // thrown away; what reached the terminal.
+    std::string lancerSurTerminal (const std::vector<std::string>& arguments)
     {
-        arguments.insert (0, VORLANE_RENDU);
-        juce::ChildProcess p;
-        if (! p.start (arguments))
-            return { -1, {} };
-        const auto sortie = p.readAllProcessOutput();
-        p.waitForProcessToFinish (60000);
-        return { (int) p.getExitCode(), sortie };
-    }
+        int maitre = -1, esclave = -1;
+        if (openpty (&maitre, &esclave, nullptr, nullptr, nullptr) != 0)
+            return "openpty";
 
-    std::unique_ptr<juce::AudioFormatReader> lire (const juce::File& f)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (f));
-    }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, esclave, 2);
+        posix_spawn_file_actions_addclose (&actions, esclave);
+        posix_spawn_file_actions_addclose (&actions, maitre);
 
-    class Rendu : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
+        std::vector<std::string> tout { VORLANE_RENDU };
+        tout.insert (tout.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : tout)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+
+        pid_t pid = -1;
+        const bool lance = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+        close (esclave);
+
+        std::string lu;
+        pollfd attente { maitre, POLLIN, 0 };
+
+        // The terminal reads as ended (EIO) once the renderer has closed it.
+        while (lance && poll (&attente, 1, 60000) > 0)
         {
-            dossier.getFile().createDirectory();
-            ASSERT_TRUE (dossier.getFile().setAsCurrentWorkingDirectory());
+            char tampon[4096];
+            const auto n = read (maitre, tampon, sizeof tampon);
+            if (n <= 0)
+                break;
+            lu.append (tampon, (size_t) n);
         }
 
-        void TearDown() override   { juce::File ("/").setAsCurrentWorkingDirectory(); }
+        int statut = 0;
+        if (lance)
+            waitpid (pid, &statut, 0);
+        close (maitre);
+        return lu;
+    }
 
-        juce::File fichier (const char* nom) const   { return dossier.getFile().getChildFile (nom); }
-
-        juce::File demo()
-        {
-            const auto e = lancer ({});
-            EXPECT_EQ (e.code, 0) << e.sortie;
-            return fichier ("vorlane-demo/entree.wav");
-        }
-
-        const juce::TemporaryFile dossier;
-    };
+    juce::AudioBuffer<float> bruitStereo (double secondes, double frequence)
+    {
+        const int n = (int) (secondes * frequence);
+        const auto g = signaux::bruit (n, 1, 0.3f), d = signaux::bruit (n, 2, 0.3f);
+        juce::AudioBuffer<float> b (2, n);
+        b.copyFrom (0, 0, g.data(), n);
+        b.copyFrom (1, 0, d.data(), n);
+        return b;
+    }
 }
 
 TEST_F (Rendu, WithoutArgumentsRendersTheDemoClipAndReports)
@@ -126,4 +148,55 @@ TEST_F (Rendu, BadInputGetsOneLineErrorAndLeavesNothing)
         EXPECT_FALSE (fichier ("x.wav").exists()) << c.nom;
         EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*x_temp*").size(), 0) << c.nom;
     }
+}
+
+TEST_F (Rendu, VersionIsTheBuildsOwn)
+{
+    const auto e = lancer ({ "--version" });
+    EXPECT_EQ (e.code, 0);
+    EXPECT_EQ (e.sortie.trimEnd(), "vorlane-rendu " VORLANE_VERSION);
+}
+
+TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
+{
+    const auto entree = demo().getFullPathName();
+    const auto e = lancer ({ entree, "sortie.wav", "mono1=150", "coupe1=10", "coupe3=20000", "elargir2=-5", "mono2=50", "coupe2=8000" });
+    ASSERT_EQ (e.code, 0) << e.sortie;
+
+    const char* const avertissements[] {
+        "vorlane-rendu : attention : mono1=150 est hors de la plage 0 % à 100 % : valeur utilisée 100 %",
+        "vorlane-rendu : attention : coupe1=10 est hors de la plage 30 Hz à 2,0 kHz : valeur utilisée 30 Hz",
+        "vorlane-rendu : attention : coupe3=20000 est hors de la plage 500 Hz à 16 kHz : valeur utilisée 16 kHz",
+        "vorlane-rendu : attention : elargir2=-5 est hors de la plage 0 % à 100 % : valeur utilisée 0 %",
+    };
+    for (const auto* a : avertissements)
+        EXPECT_TRUE (e.sortie.contains (utf8 (a))) << a << "\n" << e.sortie;
+
+    // Values inside the range, the upper end included, go by without a word.
+    int lignes = 0;
+    for (const auto& ligne : juce::StringArray::fromLines (e.sortie))
+        lignes += ligne.contains ("attention") ? 1 : 0;
+    EXPECT_EQ (lignes, 4) << e.sortie;
+
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Grave : mono : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Limite haut-médium / aigu : 16 kHz")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Bas-médium : mono : 50 %")));
+}
+
+TEST_F (Rendu, ProgressUpdatesInPlaceOnATerminalForFilesOverAMinute)
+{
+    ecrireWav (fichier ("long.wav"), bruitStereo (70.0, 8000.0), 8000.0);
+    ecrireWav (fichier ("court.wav"), bruitStereo (50.0, 8000.0), 8000.0);
+
+    const auto terminal = lancerSurTerminal ({ fichier ("long.wav").getFullPathName().toStdString(), "sortie.wav" });
+    for (const char* etape : { "\rvorlane-rendu : 0 %", "\rvorlane-rendu : 50 %", "\rvorlane-rendu : 100 %" })
+        EXPECT_NE (terminal.find (etape), std::string::npos) << etape;
+    EXPECT_EQ (terminal.find ('\n'), std::string::npos) << "the percentage stays on one line";
+    EXPECT_EQ (terminal.substr (terminal.rfind ("100 %")), "100 %\r" + std::string (24, ' ') + "\r") << "and is blanked at the end";
+
+    EXPECT_EQ (lancerSurTerminal ({ fichier ("court.wav").getFullPathName().toStdString(), "sortie.wav" }), "");
+
+    const auto tube = lancer ({ fichier ("long.wav").getFullPathName(), "sortie.wav" });
+    EXPECT_EQ (tube.code, 0);
+    EXPECT_FALSE (tube.sortie.containsChar ('\r')) << "no progress when standard error is no terminal";
 }

@@ -54,6 +54,29 @@ TEST (Parametres, TableAsTheHostSeesIt)
     }
 }
 
+TEST (Parametres, RangesForOutsideProgramsAreThoseOfTheParameters)
+{
+    VorlaneProcessor p;
+
+    for (auto* parametre : p.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parametre);
+        ASSERT_NE (ranged, nullptr);
+        const auto plage = plageParametre (ranged->getParameterID());
+        ASSERT_TRUE (plage.has_value()) << ranged->getParameterID();
+        const auto& attendue = ranged->getNormalisableRange();
+        EXPECT_EQ (plage->start, attendue.start);
+        EXPECT_EQ (plage->end, attendue.end);
+
+        for (const float x : { 0.0f, 0.137f, 0.5f, 0.86f, 1.0f })
+            EXPECT_EQ (plage->snapToLegalValue (plage->convertFrom0to1 (x)),
+                       attendue.snapToLegalValue (attendue.convertFrom0to1 (x))) << ranged->getParameterID() << " " << x;
+    }
+
+    EXPECT_FALSE (plageParametre ("coupe4").has_value());
+    EXPECT_FALSE (plageParametre ("").has_value());
+}
+
 TEST (Parametres, IdsAndBandNames)
 {
     EXPECT_EQ (idLimite (2), "coupe2");

@@ -124,7 +124,7 @@ TEST (Membre, ConnectsToTheLowestPortWithALeaderAndAnnouncesItself)
         EXPECT_EQ (id[12], '4');   // a random (version 4) UUID
         EXPECT_EQ (bonjour.message["plugin"].toString(), "Vorlane");
         EXPECT_EQ (bonjour.message["role"].toString(), "plugin");
-        EXPECT_EQ (bonjour.message["version"].toString(), "1.0.0");
+        EXPECT_EQ (bonjour.message["version"].toString(), JucePlugin_VersionString);
         EXPECT_EQ (bonjour.message["piste"].toString(), "");
         EXPECT_EQ (bonjour.message["logiciel"].toString(), juce::PluginHostType().getHostDescription());
 

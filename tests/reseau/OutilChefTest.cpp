@@ -35,7 +35,7 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
 
     VorlaneProcessor p;
     const auto hote = juce::PluginHostType().getHostDescription();
-    ASSERT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane 1.0.0 | piste :  | h\xc3\xb4te : ") + hote));
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane " JucePlugin_VersionString " | piste :  | h\xc3\xb4te : ") + hote));
     ASSERT_TRUE (attendreLigne (outil, utf8 ("    coupe1 = 120 Hz (Limite grave / bas-m\xc3\xa9" "dium)")));
 
     outil.ecrire ("1 coupe1 250");
@@ -47,7 +47,7 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
     EXPECT_TRUE (attendreLigne (outil, "    elargir2 = 50 %"));
 
     p.updateTrackProperties ({ utf8 ("Ch\xc5\x93urs"), {} });
-    EXPECT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane 1.0.0 | piste : Ch\xc5\x93urs |")));
+    EXPECT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane " JucePlugin_VersionString " | piste : Ch\xc5\x93urs |")));
 
     const std::pair<const char*, const char*> erreurs[] {
         { "7 coupe1 3",     "Erreur : membre 7 inconnu." },
@@ -64,6 +64,13 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
     EXPECT_EQ (valeurBrute (*p.parametres.getParameter ("coupe1")), 250.0f);
 
     outil.ecrire ("quitter");
+    EXPECT_EQ (outil.fin (3000), 0);
+}
+
+TEST (OutilChef, VersionIsThePluginsOwn)
+{
+    Processus outil ({ VORLANE_CHEF, "--version" });
+    EXPECT_EQ (outil.ligne (3000).value_or (""), "vorlane-chef " JucePlugin_VersionString);
     EXPECT_EQ (outil.fin (3000), 0);
 }
 
