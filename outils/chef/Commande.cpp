@@ -1,9 +1,9 @@
 #include "Commande.h"
 
+#include "processeur/Utf8.h"
+
 namespace
 {
-    juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
-
     bool estEntier (const juce::String& t)
     {
         return t.isNotEmpty() && t.containsOnly ("0123456789") && t.length() <= 9;

@@ -4,6 +4,7 @@
 
 #include "Commande.h"
 
+#include "processeur/Utf8.h"
 #include "reseau/Chef.h"
 #include "reseau/Messages.h"
 
@@ -16,8 +17,6 @@
 namespace
 {
     using quenmor::reseau::Chef;
-
-    juce::String utf8 (const char* texte)   { return juce::String::fromUTF8 (texte); }
 
     void ecrire (const juce::String& texte)
     {

@@ -32,6 +32,6 @@ juce::String nomBandeMesure (int bande)
         return nomBande (1) + " < " + limite (1);
     if (bande >= nombreBandes)
         return nomBande (nombreBandes) + " > " + limite (nombreLimites);
-    return nomBande (bande) + " " + limite (bande - 1) + fr (" – ") + limite (bande);
+    return nomBande (bande) + " " + limite (bande - 1) + utf8 (" – ") + limite (bande);
 }
 }

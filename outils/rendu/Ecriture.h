@@ -1,12 +1,10 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "processeur/Utf8.h"
 
 // How the renderer writes its texts and numbers for a French reader.
 namespace rendu
 {
-    inline juce::String fr (const char* texte)   { return juce::String::fromUTF8 (texte); }
-
     // Decimal comma, as the plug-in shows numbers; a sign on demand.
     juce::String nombre (double v, int decimales, bool signe = false);
 

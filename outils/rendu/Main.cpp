@@ -17,8 +17,6 @@
 // vorlane-rendu: renders an audio file through the built Vorlane bundle, as a host would.
 namespace
 {
-    using rendu::fr;
-
     const char* const usage =
         "usage : vorlane-rendu [--bloc N] [--plugin BUNDLE.vst3] [--auto] [--rapport RAPPORT.json] ENTREE SORTIE [id=valeur ...]\n"
         "        vorlane-rendu          (sans argument : rend l'extrait de démonstration dans ./vorlane-demo/)\n"
@@ -162,10 +160,10 @@ int main (int argc, char* argv[])
             else if (valeur.containsOnly ("0123456789") && valeur.isNotEmpty())
                 demande.bloc = valeur.getIntValue();
             else
-                return erreur (fr ("taille de bloc non numérique : ") + valeur);
+                return erreur (utf8 ("taille de bloc non numérique : ") + valeur);
         }
         else if (argument.startsWith ("--"))
-            return erreur (fr ("option inconnue : ") + argument + " (vorlane-rendu --aide)");
+            return erreur (utf8 ("option inconnue : ") + argument + " (vorlane-rendu --aide)");
         else
             positions.add (argument);
     }
@@ -173,10 +171,10 @@ int main (int argc, char* argv[])
     if (positions.isEmpty())
     {
         if (! preparerDemo (demande))
-            return erreur (fr ("impossible d'écrire l'extrait de démonstration dans ./vorlane-demo/"));
+            return erreur (utf8 ("impossible d'écrire l'extrait de démonstration dans ./vorlane-demo/"));
     }
     else if (positions.size() < 2)
-        return erreur (fr ("il faut un fichier d'entrée et un fichier de sortie (vorlane-rendu --aide)"));
+        return erreur (utf8 ("il faut un fichier d'entrée et un fichier de sortie (vorlane-rendu --aide)"));
     else
     {
         const auto ici = juce::File::getCurrentWorkingDirectory();
@@ -187,7 +185,7 @@ int main (int argc, char* argv[])
     }
 
     if (rapport != juce::File() && ! rapport.getParentDirectory().isDirectory())
-        return erreur (fr ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
+        return erreur (utf8 ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
 
     demande.avertir = [] (const juce::String& texte)
     {
@@ -208,7 +206,7 @@ int main (int argc, char* argv[])
     std::cout << rendu::rapport (demande, compte).toStdString();
 
     if (rapport != juce::File() && ! rapport.replaceWithText (rendu::rapportJson (demande, compte)))
-        return erreur (fr ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
+        return erreur (utf8 ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
 
     return 0;
 }

@@ -79,15 +79,15 @@ namespace
             const auto valeur = reglage.fromFirstOccurrenceOf ("=", false, false).trim();
 
             if (! reglage.contains ("=") || id.isEmpty())
-                return fr ("réglage mal formé : « ") + reglage + fr (" » (attendu : id=valeur)");
+                return utf8 ("réglage mal formé : « ") + reglage + utf8 (" » (attendu : id=valeur)");
 
             auto* parametre = parametreParId (p, id);
 
             if (parametre == nullptr)
-                return fr ("paramètre inconnu : « ") + id + fr (" »");
+                return utf8 ("paramètre inconnu : « ") + id + utf8 (" »");
 
             if (valeur.isEmpty() || ! valeur.containsOnly ("0123456789.-+eE"))
-                return fr ("valeur non numérique pour ") + id + fr (" : « ") + valeur + fr (" »");
+                return utf8 ("valeur non numérique pour ") + id + utf8 (" : « ") + valeur + utf8 (" »");
 
             // The plug-in reads a typed number in the parameter's own unit, and clamps it to its range.
             parametre->setValueNotifyingHost (parametre->getValueForText (valeur));
@@ -96,8 +96,8 @@ namespace
             const double x = valeur.getDoubleValue();
 
             if (avertir && plage.has_value() && (x < plage->start || x > plage->end))
-                avertir (id + "=" + valeur + fr (" est hors de la plage ") + texteDe (*parametre, 0.0f) + fr (" à ")
-                         + texteDe (*parametre, 1.0f) + fr (" : valeur utilisée ") + texteDe (*parametre, parametre->getValue()));
+                avertir (id + "=" + valeur + utf8 (" est hors de la plage ") + texteDe (*parametre, 0.0f) + utf8 (" à ")
+                         + texteDe (*parametre, 1.0f) + utf8 (" : valeur utilisée ") + texteDe (*parametre, parametre->getValue()));
         }
 
         return {};
@@ -111,8 +111,8 @@ namespace
         const int n = ecoute.capture.getNumSamples();
 
         if (n < longueurEcouteMinimale (frequence))
-            return fr ("--auto : fichier trop court ou silencieux (") + nombre (n / frequence, 2)
-                   + fr (" s de son, il en faut ") + nombre (dureeEcouteMinimale, 0) + ")";
+            return utf8 ("--auto : fichier trop court ou silencieux (") + nombre (n / frequence, 2)
+                   + utf8 (" s de son, il en faut ") + nombre (dureeEcouteMinimale, 0) + ")";
 
         choix.debut = (double) ecoute.debut / frequence;
         choix.duree = n / frequence;
@@ -159,16 +159,16 @@ namespace
         auto pourcent = [] (float v) { return juce::String (juce::roundToInt (v)) + " %"; };
 
         juce::String r;
-        r << "Auto : " << nombre (choix.duree, 2) << fr (" s de son écoutées à partir de ") << nombre (choix.debut, 2) << " s\n"
-          << fr ("                                  côtés / milieu    cible       réglage\n");
+        r << "Auto : " << nombre (choix.duree, 2) << utf8 (" s de son écoutées à partir de ") << nombre (choix.debut, 2) << " s\n"
+          << utf8 ("                                  côtés / milieu    cible       réglage\n");
 
         for (int b = 1; b <= nombreBandes; ++b)
         {
             const float elargir = valeurChoisie (choix, idElargir (b)), mono = valeurChoisie (choix, idMono (b));
             const auto cible = b == 1 ? juce::String() : niveau (cibleDb (b));
             const auto reglage = mono > 0.0f ? "mono " + pourcent (mono)
-                               : elargir > 0.0f ? fr ("élargir ") + pourcent (elargir)
-                                                : fr ("inchangé");
+                               : elargir > 0.0f ? utf8 ("élargir ") + pourcent (elargir)
+                                                : utf8 ("inchangé");
             r << "  " << nomBandeMesure (b).paddedRight (' ', 32)
               << niveau (choix.ecoute.rapportDb[(size_t) b - 1]).paddedRight (' ', 18)
               << cible.paddedRight (' ', 12) << reglage << "\n";
@@ -178,8 +178,8 @@ namespace
         for (const auto& c : choix.resultat.consignes)
             consignes.add (c.idParametre + "=" + valeurTapee (c.valeur));
 
-        r << fr ("  « ") << choix.resultat.resume << fr (" »\n")
-          << fr ("  Réglages de l'Auto : ") << consignes.joinIntoString (" ") << "\n";
+        r << utf8 ("  « ") << choix.resultat.resume << utf8 (" »\n")
+          << utf8 ("  Réglages de l'Auto : ") << consignes.joinIntoString (" ") << "\n";
 
         if (! choix.remplaces.isEmpty())
         {
@@ -187,9 +187,9 @@ namespace
             for (const auto& id : choix.remplaces)
                 for (const auto& reglage : d.reglages)
                     if (reglage.upToFirstOccurrenceOf ("=", false, false).trim() == id)
-                        tapes.add (reglage.trim() + fr (" (Auto : ") + valeurTapee (valeurChoisie (choix, id)) + ")");
+                        tapes.add (reglage.trim() + utf8 (" (Auto : ") + valeurTapee (valeurChoisie (choix, id)) + ")");
 
-            r << fr ("  Réglages tapés, gardés à la place de l'Auto : ") << tapes.joinIntoString (", ") << "\n";
+            r << utf8 ("  Réglages tapés, gardés à la place de l'Auto : ") << tapes.joinIntoString (", ") << "\n";
         }
 
         return r;
@@ -206,10 +206,10 @@ Compte rendre (const Demande& d)
     std::unique_ptr<juce::AudioFormatReader> lecteur (formats.createReaderFor (d.entree));
 
     if (lecteur == nullptr)
-        return echec (fr ("fichier d'entrée illisible : ") + d.entree.getFullPathName());
+        return echec (utf8 ("fichier d'entrée illisible : ") + d.entree.getFullPathName());
     if (lecteur->numChannels != 2)
-        return echec (fr ("le fichier d'entrée a ") + juce::String (lecteur->numChannels)
-                      + fr (" canal(aux) : il faut un fichier stéréo"));
+        return echec (utf8 ("le fichier d'entrée a ") + juce::String (lecteur->numChannels)
+                      + utf8 (" canal(aux) : il faut un fichier stéréo"));
     if (d.bloc < 1 || d.bloc > 65536)
         return echec ("taille de bloc impossible : " + juce::String (d.bloc));
 
@@ -261,7 +261,7 @@ Compte rendre (const Demande& d)
     }
 
     if (ecrivain == nullptr)
-        return echec (fr ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());
+        return echec (utf8 ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());
 
     plugin->setPlayConfigDetails (2, 2, lecteur->sampleRate, d.bloc);
     plugin->prepareToPlay (lecteur->sampleRate, d.bloc);
@@ -283,7 +283,7 @@ Compte rendre (const Demande& d)
         apres.ajouter (tampon, n);
 
         if (! ecrivain->writeFromAudioSampleBuffer (tampon, 0, n))
-            return echec (fr ("écriture interrompue dans ") + d.sortie.getFullPathName());
+            return echec (utf8 ("écriture interrompue dans ") + d.sortie.getFullPathName());
 
         if (d.progression)
             d.progression ((double) (position + n) / (double) lecteur->lengthInSamples);
@@ -293,7 +293,7 @@ Compte rendre (const Demande& d)
     ecrivain.reset();
 
     if (! temporaire.overwriteTargetFileWithTemporary())
-        return echec (fr ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());
+        return echec (utf8 ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());
 
     compte.frequence = lecteur->sampleRate;
     compte.echantillons = lecteur->lengthInSamples;
@@ -306,14 +306,14 @@ juce::String rapport (const Demande& d, const Compte& c)
 {
     juce::String r;
     r << "Vorlane : " << d.plugin.getFullPathName() << "\n"
-      << fr ("Entrée : ") << d.entree.getFullPathName() << "\n"
+      << utf8 ("Entrée : ") << d.entree.getFullPathName() << "\n"
       << "  " << nombre ((double) c.echantillons / c.frequence, 2) << " s, " << c.echantillons
-      << fr (" échantillons à ") << juce::String (c.frequence, 0) << " Hz, blocs de " << d.bloc << "\n";
+      << utf8 (" échantillons à ") << juce::String (c.frequence, 0) << " Hz, blocs de " << d.bloc << "\n";
 
     if (c.choixAuto.has_value())
         r << rapportAuto (d, *c.choixAuto);
 
-    r << fr ("Réglages :\n");
+    r << utf8 ("Réglages :\n");
 
     for (const auto& p : c.parametres)
         r << "  " << p << "\n";
@@ -324,9 +324,9 @@ juce::String rapport (const Demande& d, const Compte& c)
     };
 
     r << "Sortie : " << d.sortie.getFullPathName() << " (WAV 32 bits flottants)\n";
-    ligne ({}, fr ("entrée"), "sortie");
-    ligne (fr ("  corrélation G/D"), nombre (c.avant.correlation, 2, true), nombre (c.apres.correlation, 2, true));
-    ligne (fr ("  côtés / milieu"), niveau (c.avant.coteSurMilieuDb), niveau (c.apres.coteSurMilieuDb));
+    ligne ({}, utf8 ("entrée"), "sortie");
+    ligne (utf8 ("  corrélation G/D"), nombre (c.avant.correlation, 2, true), nombre (c.apres.correlation, 2, true));
+    ligne (utf8 ("  côtés / milieu"), niveau (c.avant.coteSurMilieuDb), niveau (c.apres.coteSurMilieuDb));
 
     for (int b = 1; b <= nombreBandes; ++b)
         ligne ("    " + nomBandeMesure (b), niveau (c.avant.bandesDb[(size_t) b - 1]), niveau (c.apres.bandesDb[(size_t) b - 1]));
