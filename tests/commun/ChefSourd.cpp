@@ -19,6 +19,18 @@ namespace
        #endif
     }
 
+    // Bytes waiting on the socket, left there for a later read.
+    int regarder (juce::StreamingSocket& s, char* destination, int taille)
+    {
+        if (s.waitUntilReady (true, 0) != 1)
+            return 0;
+       #if defined (_WIN32)
+        return ::recv ((SOCKET) s.getRawSocketHandle(), destination, taille, MSG_PEEK);
+       #else
+        return (int) ::recv (s.getRawSocketHandle(), destination, (size_t) taille, MSG_PEEK);
+       #endif
+    }
+
     // The framework's write, without the signal that a peer gone would raise on Linux.
     int ecrire (juce::StreamingSocket& s, const void* octets, int taille)
     {
@@ -58,6 +70,27 @@ juce::uint32 ChefSourd::instantConnexion (int n)
     return liste.at ((size_t) n - 1).instant;
 }
 
+juce::var ChefSourd::annonce (int n)
+{
+    const std::lock_guard<std::mutex> garde (verrou);
+
+    if ((size_t) n > liste.size())
+        return {};
+
+    std::vector<char> octets (65536);
+    const int lus = regarder (*liste[(size_t) n - 1].socket, octets.data(), (int) octets.size());
+
+    if (lus < 8)
+        return {};
+
+    const auto longueur = (int) juce::ByteOrder::littleEndianInt (octets.data() + 4);
+
+    if (lus < 8 + longueur)
+        return {};
+
+    return juce::JSON::parse (juce::String::fromUTF8 (octets.data() + 8, longueur));
+}
+
 void ChefSourd::lireDesormais()
 {
     lecture = true;
@@ -95,7 +128,7 @@ void ChefSourd::run()
 {
     while (! threadShouldExit())
     {
-        if (ecouteur.waitUntilReady (true, 5) == 1)
+        if (ecouteur.waitUntilReady (true, 20) == 1)
             accepter();
 
         if (lecture)

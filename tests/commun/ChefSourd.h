@@ -30,6 +30,10 @@ public:
     int connexions();
     juce::uint32 instantConnexion (int n);
 
+    // The first message on the n-th connection (a member's "bonjour"), seen without reading
+    // it; void until it has arrived whole.
+    juce::var annonce (int n);
+
     // From now on, every connection is read and its messages kept.
     void lireDesormais();
 
