@@ -120,14 +120,16 @@ namespace
         ~Sonde() override   { parametre.removeListener (this); }
 
         std::atomic<int> reglages { 0 };
-        std::atomic<double> pireEcart { 0.0 };
+
+        // The longest time between two settings so far, the one still awaited included.
+        double pireEcart() const   { return std::max (ecartPasse.load(), maintenant() - dernier.load()); }
 
     private:
         void parameterValueChanged (int, float) override
         {
             const auto instant = maintenant();
             if (dernier > 0.0)
-                pireEcart = std::max (pireEcart.load(), instant - dernier);
+                ecartPasse = std::max (ecartPasse.load(), instant - dernier);
             dernier = instant;
             ++reglages;
         }
@@ -135,7 +137,7 @@ namespace
         void parameterGestureChanged (int, bool) override {}
 
         juce::AudioProcessorParameter& parametre;
-        double dernier = 0.0;   // the plug-in's message thread only
+        std::atomic<double> dernier { 0.0 }, ecartPasse { 0.0 };   // written on the plug-in's message thread
     };
 
     // One instance as a host runs it: automated on its own audio thread, renamed every second
@@ -230,9 +232,6 @@ TEST (ChefSourd, NoHostThreadWaitsAndTheMemberComesBack)
         return nouvelleDe (pistes[0]) != 0 || nouvelleDe (pistes[1]) != 0;
     }, 40000);
     const auto abandon = maintenant();
-    ASSERT_TRUE (abandonnee);
-    auto& premiere = nouvelleDe (pistes[0]) != 0 ? pistes[0] : pistes[1];
-    auto& autre = &premiere == &pistes[0] ? pistes[1] : pistes[0];
 
     for (const auto& piste : pistes)
     {
@@ -240,7 +239,7 @@ TEST (ChefSourd, NoHostThreadWaitsAndTheMemberComesBack)
         std::cout << "[ mesure  ] " << piste.lettre << ": " << s.noms << " renames; host timer: " << s.enRetard
                   << " of " << s.ticks << " ticks over 100 ms apart, at most " << s.pireEcart << " ms; "
                   << piste.sonde->reglages << " of " << envoyes << " settings applied, at most "
-                  << piste.sonde->pireEcart << " ms apart" << std::endl;
+                  << piste.sonde->pireEcart() << " ms apart" << std::endl;
 
         // The timer keeps its 100 ms but for the odd tick a busy shared machine delays, and no
         // tick waits half a second, as one would behind a thread that waits for the leader.
@@ -249,9 +248,13 @@ TEST (ChefSourd, NoHostThreadWaitsAndTheMemberComesBack)
 
         // Settings cross the leader's thread, the socket and the member's reading thread: a
         // wider margin than the timer's, still far below a thread that waits for good.
-        EXPECT_LT (piste.sonde->pireEcart, 1000.0);
+        EXPECT_LT (piste.sonde->pireEcart(), 1000.0);
         EXPECT_GT (piste.sonde->reglages, envoyes / 2);
     }
+
+    ASSERT_TRUE (abandonnee);
+    auto& premiere = nouvelleDe (pistes[0]) != 0 ? pistes[0] : pistes[1];
+    auto& autre = &premiere == &pistes[0] ? pistes[1] : pistes[0];
 
     // The other, under the same traffic a second apart, has not given up yet: it is destroyed
     // while its sockets are full, within its own two seconds without progress.
