@@ -1,10 +1,7 @@
 #include "reseau/Liaison.h"
 
+#include "reseau/Prise.h"
 #include "reseau/Trame.h"
-
-#if JUCE_LINUX || JUCE_BSD
- #include <sys/socket.h>
-#endif
 
 namespace quenmor::reseau
 {
@@ -31,16 +28,6 @@ namespace quenmor::reseau
         constexpr int attenteLectureMs = 100;
         constexpr int attenteArretMs = 4000;
         constexpr int morceauLecture = 65536;
-
-        int ecrire (juce::StreamingSocket& s, const void* donnees, int taille)
-        {
-           #if JUCE_LINUX || JUCE_BSD
-            // A peer that has gone would otherwise raise SIGPIPE and end the whole process.
-            return (int) ::send (s.getRawSocketHandle(), donnees, (size_t) taille, MSG_NOSIGNAL);
-           #else
-            return s.write (donnees, taille);
-           #endif
-        }
     }
 
     Liaison::Liaison()
@@ -82,6 +69,9 @@ namespace quenmor::reseau
         if (nouvelle->getBoundPort() == port)
             return false;
 
+        if (! prise::rendreNonBloquante (*nouvelle))
+            return false;
+
         demarrer (std::move (nouvelle));
         return true;
     }
@@ -102,18 +92,24 @@ namespace quenmor::reseau
         lecteur->startThread();
     }
 
-    void Liaison::disconnect()
+    void Liaison::fermer()
     {
         lecteur->signalThreadShouldExit();
 
-        {
-            // Unblocks a read in progress.
-            const juce::ScopedReadLock lecture (verrouSocket);
-            if (socket != nullptr)
-                socket->close();
-        }
+        // Shut, not closed: a thread waiting on the socket keeps a valid handle until the
+        // socket is destroyed under the write lock.
+        const juce::ScopedReadLock lecture (verrouSocket);
+        if (socket != nullptr)
+            prise::couper (*socket);
+    }
 
-        lecteur->stopThread (attenteArretMs);
+    void Liaison::disconnect()
+    {
+        fermer();
+
+        // No time-out: the reading thread never waits more than attenteLectureMs at a time,
+        // and a thread killed by force would leave its locks taken.
+        lecteur->stopThread (-1);
 
         {
             const juce::ScopedWriteLock ecriture (verrouSocket);
@@ -133,9 +129,31 @@ namespace quenmor::reseau
     bool Liaison::sendMessage (const juce::MemoryBlock& message)
     {
         const auto trame = ecrireTrame (message);
+        const auto taille = (int) trame.getSize();
 
+        for (int ecrits = 0; ecrits < taille;)
+        {
+            const int n = ecrireSansAttendre (juce::addBytesToPointer (trame.getData(), ecrits), taille - ecrits);
+
+            if (n < 0 || (n == 0 && attendreEcriture (attenteLectureMs) < 0))
+                return false;
+
+            ecrits += n;
+        }
+
+        return true;
+    }
+
+    int Liaison::ecrireSansAttendre (const void* octets, int taille)
+    {
         const juce::ScopedReadLock lecture (verrouSocket);
-        return socket != nullptr && ecrire (*socket, trame.getData(), (int) trame.getSize()) == (int) trame.getSize();
+        return socket != nullptr ? prise::ecrire (*socket, octets, taille) : -1;
+    }
+
+    int Liaison::attendreEcriture (int delaiMs)
+    {
+        const juce::ScopedReadLock lecture (verrouSocket);
+        return socket != nullptr ? prise::attendreEcriture (*socket, delaiMs) : -1;
     }
 
     void Liaison::lire()
@@ -184,10 +202,16 @@ namespace quenmor::reseau
             {
                 const juce::ScopedReadLock lecture (verrouSocket);
                 if (socket != nullptr)
-                    n = socket->read (juce::addBytesToPointer (destination, lus), juce::jmin (taille - lus, morceauLecture), true);
+                {
+                    n = prise::lire (*socket, juce::addBytesToPointer (destination, lus), juce::jmin (taille - lus, morceauLecture));
+
+                    // The rest of the frame has not arrived yet.
+                    if (n == 0 && socket->waitUntilReady (true, attenteLectureMs) < 0)
+                        n = -1;
+                }
             }
 
-            if (n <= 0)
+            if (n < 0)
                 return false;
 
             lus += n;
@@ -259,7 +283,7 @@ namespace quenmor::reseau
 
             std::unique_ptr<juce::StreamingSocket> client (ecoute->waitForNextConnection());
 
-            if (client != nullptr)
+            if (client != nullptr && prise::rendreNonBloquante (*client))
                 if (auto* liaison = createConnectionObject())
                     liaison->demarrer (std::move (client));
         }

@@ -13,6 +13,9 @@ namespace quenmor::reseau
     // read closes the connection and is reported once through connectionLost(), and nothing
     // is allocated before a length has been accepted.
     //
+    // Its socket never blocks: the reading thread waits at most 100 ms at a time, and an owner
+    // that must never wait on the network writes with ecrireSansAttendre().
+    //
     // Subclasses call disconnect() in their destructor, so that no callback reaches a
     // half-destroyed object.
     class Liaison
@@ -29,11 +32,23 @@ namespace quenmor::reseau
         // no callback of this connection runs any more once it returns.
         void disconnect();
 
+        // Shuts the connection at once, from any thread, waiting for nothing: every wait on it
+        // ends, the peer sees the end, and no loss notice follows. disconnect() still has to.
+        void fermer();
+
         bool isConnected() const;
 
-        // Sends one frame in a single write; true when the whole frame was written. Safe from
-        // any thread.
+        // Sends one frame whole, waiting while the system's buffer is full as a blocking write
+        // would; true when the whole frame was written. One thread sends at a time.
         bool sendMessage (const juce::MemoryBlock& message);
+
+        // Writes what the system takes now of these bytes: their count, 0 when its buffer is
+        // full, -1 when the connection is closed or failed. Never waits.
+        int ecrireSansAttendre (const void* octets, int taille);
+
+        // Waits at most delaiMs until a write can take bytes: 1 when it can, 0 on time-out, -1
+        // when the connection is closed or failed.
+        int attendreEcriture (int delaiMs);
 
     protected:
         virtual void connectionMade() = 0;
@@ -46,7 +61,7 @@ namespace quenmor::reseau
         struct Garde;
         class Lecteur;
 
-        // Takes an open socket (connected or accepted) and starts reading it.
+        // Takes an open non-blocking socket (connected or accepted) and starts reading it.
         void demarrer (std::unique_ptr<juce::StreamingSocket> nouvelle);
         void lire();
         bool recevoirTrame();

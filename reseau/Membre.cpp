@@ -1,6 +1,7 @@
 #include "reseau/Membre.h"
 
 #include "reseau/Messages.h"
+#include "reseau/Trame.h"
 
 namespace quenmor::reseau
 {
@@ -9,7 +10,8 @@ namespace quenmor::reseau
         constexpr int delaiConnexionMs = 250;
         constexpr int pauseConnecteMs = 250;
         constexpr int pauseRechercheMs = 2000;
-        constexpr int attenteArretMs = 3000;
+        // Longest wait on a full socket, so that the send limit is checked in time.
+        constexpr int attenteEcritureMs = 100;
     }
 
     class Membre::Connexion : public Liaison
@@ -48,70 +50,109 @@ namespace quenmor::reseau
 
     Membre::~Membre()
     {
+        // The connection is shut first, so that no wait of the thread on it lasts. The thread
+        // is then waited for without a limit: each of its waits is bounded, and a thread
+        // killed by force would leave its locks taken.
         signalThreadShouldExit();
-        notify();
-        stopThread (attenteArretMs);
 
-        // Taken out under the lock, so that no send can reach it, and destroyed after it:
-        // a connection's destruction waits for its callbacks in progress.
-        std::unique_ptr<Connexion> derniere;
-        const std::lock_guard<std::mutex> garde (verrou);
-        derniere = std::move (connexion);
+        std::shared_ptr<Connexion> ouverte;
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            ouverte = connexion;
+        }
+
+        if (ouverte != nullptr)
+            ouverte->fermer();
+
+        notify();
+        stopThread (-1);
+
+        // The last reference goes with ouverte, outside the lock: destroying a connection waits
+        // for its reading thread and its callbacks in progress.
+        connexion.reset();
     }
 
     void Membre::run()
     {
+        auto prochainEchantillon = juce::Time::getMillisecondCounter();
+
         while (! threadShouldExit())
         {
-            int pause = pauseConnecteMs;
+            const auto instant = juce::Time::getMillisecondCounter();
 
-            if (connecte)
+            if (! connecte)
+            {
+                if (! chercherChef())
+                {
+                    wait (pauseRechercheMs);
+                    continue;
+                }
+
+                // "bonjour" carried the list.
+                prochainEchantillon = instant + pauseConnecteMs;
+            }
+            else if ((juce::int32) (instant - prochainEchantillon) >= 0)
+            {
                 envoyerParametresSiChanges();
-            else if (! chercherChef())
-                pause = pauseRechercheMs;
+                prochainEchantillon = instant + pauseConnecteMs;
+            }
 
-            wait (pause);
+            if (! ecrireFile())
+            {
+                abandonner();
+                continue;
+            }
+
+            attendre ((int) (juce::int32) (prochainEchantillon - juce::Time::getMillisecondCounter()));
         }
     }
 
     bool Membre::chercherChef()
     {
         const int base = portReseau();
+        std::shared_ptr<Connexion> nouvelle;
 
         for (int port = base; port < base + nombrePorts && ! threadShouldExit(); ++port)
         {
-            auto nouvelle = std::make_unique<Connexion> (*this);
+            auto candidate = std::make_shared<Connexion> (*this);
 
-            if (nouvelle->connectToSocket (adresseBoucle, port, delaiConnexionMs))
+            if (candidate->connectToSocket (adresseBoucle, port, delaiConnexionMs))
             {
-                std::unique_ptr<Connexion> perdue;
-                const std::lock_guard<std::mutex> garde (verrou);
-                perdue = std::move (connexion);
-                connexion = std::move (nouvelle);
-                connecte = true;
-                if (connexion->perdue)
-                    connecte = false;
-                derniersParametres.clear();
+                nouvelle = std::move (candidate);
                 break;
             }
         }
 
-        if (! connecte)
-        {
-            std::unique_ptr<Connexion> perdue;
-            const std::lock_guard<std::mutex> garde (verrou);
-            perdue = std::move (connexion);
-            return false;
-        }
+        // Read before taking the lock: the hook reads the owner's parameters.
+        juce::var liste (juce::Array<juce::var>{});
+        if (nouvelle != nullptr && listerParametres)
+            liste = listerParametres();
 
-        const auto bonjour = messageBonjour();
-        derniersParametres = versJson (bonjour["parametres"]);
-
+        // Both destroyed after the lock is released.
+        std::shared_ptr<Connexion> precedente;
         const std::lock_guard<std::mutex> garde (verrou);
-        if (connexion != nullptr)
-            connexion->sendMessage (versBloc (bonjour));
 
-        return true;
+        precedente = std::move (connexion);
+        file.clear();
+        deborde = false;
+
+        // The destructor shuts the connection it finds: none is adopted once it has begun.
+        if (nouvelle == nullptr || threadShouldExit())
+            return false;
+
+        connexion = std::move (nouvelle);
+        derniersParametres = versJson (liste);
+        dernierProgres = maintenant();
+
+        // Queued with the lock held, so that no message of another thread goes before it and
+        // the track name cannot change between it and them.
+        mettreEnFile (ecrireTrame (versBloc (messageBonjour (liste))));
+
+        connecte = true;
+        if (connexion->perdue)
+            connecte = false;
+
+        return connecte;
     }
 
     void Membre::envoyerParametresSiChanges()
@@ -131,10 +172,107 @@ namespace quenmor::reseau
 
     void Membre::envoyer (const juce::var& message)
     {
-        const std::lock_guard<std::mutex> garde (verrou);
+        const auto trame = ecrireTrame (versBloc (message));
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
 
-        if (connexion != nullptr && connecte)
-            connexion->sendMessage (versBloc (message));
+            if (! connecte)
+                return;
+
+            mettreEnFile (trame);
+        }
+
+        notify();
+    }
+
+    void Membre::mettreEnFile (const juce::MemoryBlock& trame)
+    {
+        // A frame is queued whole or not at all: the leader reads frames, not bytes.
+        if (file.size() + trame.getSize() > (size_t) tailleMaxFile)
+        {
+            deborde = true;
+            return;
+        }
+
+        const auto* octets = static_cast<const char*> (trame.getData());
+        file.insert (file.end(), octets, octets + trame.getSize());
+    }
+
+    bool Membre::ecrireFile()
+    {
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+
+            if (deborde)
+                return false;
+
+            copie.assign (file.begin(), file.end());
+        }
+
+        const auto instant = maintenant();
+
+        if (copie.empty())
+        {
+            dernierProgres = instant;
+            return true;
+        }
+
+        const int ecrits = connexion->ecrireSansAttendre (copie.data(), (int) copie.size());
+
+        if (ecrits < 0)
+            return false;
+
+        if (ecrits == 0)
+            return instant - dernierProgres < delaiSansProgresMs;
+
+        dernierProgres = instant;
+
+        // Only this thread removes from the queue: what it wrote is still at its front.
+        const std::lock_guard<std::mutex> garde (verrou);
+        file.erase (file.begin(), file.begin() + ecrits);
+        return true;
+    }
+
+    void Membre::abandonner()
+    {
+        std::shared_ptr<Connexion> abandonnee;
+        {
+            const std::lock_guard<std::mutex> garde (verrou);
+            abandonnee = std::move (connexion);
+            connecte = false;
+            file.clear();
+            deborde = false;
+        }
+
+        // Destroyed outside the lock; the leader sees the connection close.
+        abandonnee.reset();
+    }
+
+    void Membre::attendre (int delaiMs)
+    {
+        if (delaiMs <= 0)
+            return;
+
+        if (octetsEnAttente() == 0)
+        {
+            // A queued message wakes the thread.
+            wait (delaiMs);
+            return;
+        }
+
+        // A full socket: the destructor shuts it to end this wait early.
+        connexion->attendreEcriture (juce::jmin (delaiMs, attenteEcritureMs));
+    }
+
+    int Membre::octetsEnAttente()
+    {
+        const std::lock_guard<std::mutex> garde (verrou);
+        return (int) file.size();
+    }
+
+    double Membre::maintenant() const
+    {
+        return horloge ? horloge() : juce::Time::getMillisecondCounterHiRes();
     }
 
     void Membre::changerPiste (const juce::String& nom)
@@ -151,22 +289,16 @@ namespace quenmor::reseau
         envoyer (creerObjet ({ { "type", "piste" }, { "piste", nom } }));
     }
 
-    juce::var Membre::messageBonjour()
+    juce::var Membre::messageBonjour (const juce::var& parametres) const
     {
-        juce::String pisteActuelle;
-        {
-            const std::lock_guard<std::mutex> garde (verrou);
-            pisteActuelle = piste;
-        }
-
         return creerObjet ({ { "type", "bonjour" },
                              { "id", id },
                              { "plugin", plugin },
                              { "role", role },
                              { "version", version },
-                             { "piste", pisteActuelle },
+                             { "piste", piste },
                              { "logiciel", logiciel },
-                             { "parametres", listerParametres ? listerParametres() : juce::var (juce::Array<juce::var>()) } });
+                             { "parametres", parametres } });
     }
 
     void Membre::traiterMessage (const juce::var& message)

@@ -1,5 +1,6 @@
 #include "reseau/Essai.h"
 
+#include "commun/ChefSourd.h"
 #include "commun/Signaux.h"
 #include "commun/TempsReel.h"
 #include "processeur/VorlaneProcessor.h"
@@ -54,6 +55,54 @@ namespace
             if (p["id"].toString() == id)
                 return p;
         return {};
+    }
+
+    // A member whose leader has stopped reading. Its lists weigh 16 kB, so that its socket
+    // fills within seconds; they change at every sample until the socket is full, then stay
+    // (unless toujoursChanger), so that only what a test does adds to the queue. Its clock
+    // stands still unless a test moves it.
+    struct MembreBloque
+    {
+        MembreBloque()
+        {
+            auto* m = membre.get();
+            m->horloge = [this] { return horloge.load(); };
+            m->listerParametres = [this, m]
+            {
+                if (toujoursChanger || m->octetsEnAttente() == 0)
+                    ++version;
+                return juce::var (juce::Array<juce::var> { juce::String::repeatedString ("x", 16000) + juce::String (version) });
+            };
+            m->startThread (juce::Thread::Priority::low);
+        }
+
+        // True once bytes have waited in the queue for 300 ms: the socket takes nothing more.
+        bool bloquer()
+        {
+            juce::uint32 depuis = 0;
+            return attendreQue ([&]
+            {
+                if (membre->octetsEnAttente() == 0)
+                    depuis = 0;
+                else if (depuis == 0)
+                    depuis = maintenant();
+                return depuis != 0 && maintenant() - depuis >= 300;
+            }, 15000);
+        }
+
+        ChefSourd chef { base };
+        std::atomic<double> horloge { 1000.0 };
+        std::atomic<bool> toujoursChanger { false };
+        int version = 0;   // member thread only
+        std::unique_ptr<Membre> membre = std::make_unique<Membre> ("Vorlane", "plugin", "1.0.0");
+    };
+
+    juce::StringArray typesRecus (const std::vector<ChefSourd::Recu>& recus)
+    {
+        juce::StringArray types;
+        for (const auto& r : recus)
+            types.add (typeMessage (r.message));
+        return types;
     }
 }
 
@@ -326,3 +375,91 @@ TEST (Membre, DestroyedWhileItWaitsForAPortThatDoesNotAnswer)
 }
 
 #endif
+
+TEST (Membre, RenamesNeverWaitForAStalledLeaderAndReachItWhenItReadsAgain)
+{
+    MembreBloque b;
+    ASSERT_TRUE (b.chef.ecoute());
+    ASSERT_TRUE (b.bloquer());
+
+    double pire = 0.0;
+    for (int i = 1; i <= 20; ++i)
+    {
+        const auto debut = juce::Time::getMillisecondCounterHiRes();
+        b.membre->changerPiste ("Piste " + juce::String (i));
+        pire = std::max (pire, juce::Time::getMillisecondCounterHiRes() - debut);
+        essai::laisserTourner (10);
+    }
+    std::cout << "[ mesure  ] a rename took at most " << pire << " ms with the socket full" << std::endl;
+    EXPECT_LT (pire, 100.0);
+    EXPECT_GT (b.membre->octetsEnAttente(), 0);
+
+    // The same connection delivers everything, in order, once the leader reads again.
+    b.chef.lireDesormais();
+    const auto pistes = [&]
+    {
+        juce::StringArray noms;
+        for (const auto& r : b.chef.messages (1))
+            if (typeMessage (r.message) == "piste")
+                noms.add (r.message["piste"].toString());
+        return noms;
+    };
+    ASSERT_TRUE (attendreQue ([&] { return pistes().size() == 20; }, 3000)) << pistes().size();
+    EXPECT_EQ (pistes()[0], "Piste 1");
+    EXPECT_EQ (pistes()[19], "Piste 20");
+    EXPECT_EQ (typesRecus (b.chef.messages (1))[0], "bonjour");
+    EXPECT_EQ (b.chef.connexions(), 1);
+}
+
+TEST (Membre, DropsAConnectionWhoseSocketTakesNothingFor2sAndSearchesAgain)
+{
+    MembreBloque b;
+    ASSERT_TRUE (b.bloquer());
+
+    // More than two seconds pass on the wall clock, less on the member's: it holds on.
+    b.horloge = b.horloge + Membre::delaiSansProgresMs - 1;
+    essai::laisserTourner (2000);
+    EXPECT_EQ (b.chef.connexions(), 1);
+
+    b.horloge = b.horloge + 1;
+    const auto debut = maintenant();
+    ASSERT_TRUE (attendreQue ([&] { return b.chef.connexions() == 2; }, 1000));
+    std::cout << "[ mesure  ] connected again " << maintenant() - debut << " ms after the limit" << std::endl;
+
+    // A new connection, which starts as every connection does.
+    b.chef.lireDesormais();
+    ASSERT_TRUE (attendreQue ([&] { return ! b.chef.messages (2).empty(); }, 1000));
+    const auto bonjour = b.chef.messages (2)[0].message;
+    EXPECT_EQ (typeMessage (bonjour), "bonjour");
+    EXPECT_EQ (bonjour["id"].toString(), b.membre->id);
+}
+
+TEST (Membre, DropsTheConnectionRatherThanQueueMoreThan64KiB)
+{
+    MembreBloque b;
+    ASSERT_TRUE (b.bloquer());
+
+    // 16 kB more at every sample, the clock standing still: only the bound can end it.
+    b.toujoursChanger = true;
+    int plusLongue = 0;
+    ASSERT_TRUE (attendreQue ([&]
+    {
+        plusLongue = std::max (plusLongue, b.membre->octetsEnAttente());
+        return b.chef.connexions() == 2;
+    }, 5000));
+    std::cout << "[ mesure  ] at most " << plusLongue << " bytes queued" << std::endl;
+    EXPECT_LE (plusLongue, Membre::tailleMaxFile);
+    EXPECT_GT (plusLongue, Membre::tailleMaxFile - 2 * 16100);
+}
+
+TEST (Membre, DestroyedWithinMillisecondsWhileItsSocketIsFull)
+{
+    MembreBloque b;
+    ASSERT_TRUE (b.bloquer());
+
+    const auto debut = juce::Time::getMillisecondCounterHiRes();
+    b.membre.reset();
+    const auto duree = juce::Time::getMillisecondCounterHiRes() - debut;
+    std::cout << "[ mesure  ] destroyed in " << duree << " ms with its socket full" << std::endl;
+    EXPECT_LT (duree, 500.0);
+}
