@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
 // What the window tests need: snapshots and their pixels, mouse events delivered in JUCE's
 // order, the host gestures a processor reports, the repaints a component asks for, and a
 // desktop of its own for the window.
@@ -250,6 +254,8 @@ namespace fenetre
     public:
         explicit Bureau (juce::Component& fenetre)
         {
+            tolererErreursX();
+
             // Without a display server JUCE knows no screen, and a menu would find nowhere to open.
             if (ecrans().displays.isEmpty())
             {
@@ -296,6 +302,19 @@ namespace fenetre
         juce::ComponentPeer* createNewPeer (int, void*) override   { return new PairFactice (*this); }
 
     private:
+        // With an X display (the test command gives one), JUCE shows the mouse cursor in the X
+        // window it takes the native window's handle for, and the X server, which knows no such
+        // window, answers with an error that Xlib's default handler makes fatal. Those errors
+        // are about this harness, not the window under test: the process ignores X errors.
+        static void tolererErreursX()
+        {
+           #if JUCE_LINUX
+            if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
+                if (auto* fonction = dlsym (x11, "XSetErrorHandler"))
+                    reinterpret_cast<void* (*) (int (*) (void*, void*))> (fonction) ([] (void*, void*) { return 0; });
+           #endif
+        }
+
         static juce::Displays& ecrans()   { return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()); }
 
         juce::int64 instant = juce::Time::currentTimeMillis();
