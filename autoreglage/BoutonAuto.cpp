@@ -1,5 +1,6 @@
 #include "autoreglage/BoutonAuto.h"
 
+#include "editeur/Accessibilite.h"
 #include "editeur/Polices.h"
 #include "editeur/Texte.h"
 #include "processeur/VorlaneProcessor.h"
@@ -25,6 +26,7 @@ VorlaneEditor::BoutonAuto::BoutonAuto (VorlaneProcessor& p) : processeur (p)
     setTooltip (utf8 (u8"Auto : lance la lecture et clique. Il \u00e9coute ta piste 6 secondes, puis r\u00e8gle les "
                       u8"boutons d'apr\u00e8s le son. Clique encore pour revenir aux r\u00e9glages d'avant."));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setWantsKeyboardFocus (true);
 }
 
 VorlaneEditor::BoutonAuto::~BoutonAuto() = default;
@@ -41,13 +43,63 @@ void VorlaneEditor::BoutonAuto::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
+void VorlaneEditor::BoutonAuto::mouseDown (const juce::MouseEvent&)
+{
+    anneau.masquer();
+    repaint();
+}
+
 void VorlaneEditor::BoutonAuto::mouseUp (const juce::MouseEvent& e)
 {
-    if (! getLocalBounds().contains (e.getPosition()))
-        return;
+    if (getLocalBounds().contains (e.getPosition()))
+        appuyer();
+}
 
+bool VorlaneEditor::BoutonAuto::keyPressed (const juce::KeyPress& touche)
+{
+    if (touche != juce::KeyPress::returnKey && touche != juce::KeyPress::spaceKey)
+        return false;
+
+    appuyer();
+    return true;
+}
+
+void VorlaneEditor::BoutonAuto::appuyer()
+{
     processeur.autoReglage.basculer (processeur.parametres);
     rafraichir();
+}
+
+void VorlaneEditor::BoutonAuto::focusGained (FocusChangeType)
+{
+    anneau.montrer();
+    repaint();
+}
+
+void VorlaneEditor::BoutonAuto::focusLost (FocusChangeType)
+{
+    anneau.masquer();
+    repaint();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::BoutonAuto::createAccessibilityHandler()
+{
+    // Its title is its caption: "AUTO", "ÉCOUTE… 3 s", "CALCUL…", "ANNULER L'AUTO".
+    struct Acces : AccesPartie
+    {
+        explicit Acces (BoutonAuto& b)
+            : AccesPartie (b, juce::AccessibilityRole::button,
+                           juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [&b] { b.appuyer(); })),
+              bouton (b)
+        {
+        }
+
+        juce::String getTitle() const override   { return bouton.texteAffiche(); }
+
+        BoutonAuto& bouton;
+    };
+
+    return std::make_unique<Acces> (*this);
 }
 
 void VorlaneEditor::BoutonAuto::rafraichir()
@@ -61,10 +113,15 @@ void VorlaneEditor::BoutonAuto::rafraichir()
     if (texte == libelle && std::abs (p - progression) <= ecartProgression && e == etatAffiche)
         return;
 
+    const bool nouveauLibelle = texte != libelle;
     libelle = texte;
     progression = p;
     etatAffiche = e;
     repaint();
+
+    // A screen reader on the button hears its new caption.
+    if (auto* accessibilite = nouveauLibelle ? getAccessibilityHandler() : nullptr)
+        accessibilite->notifyAccessibilityEvent (juce::AccessibilityEvent::titleChanged);
 }
 
 void VorlaneEditor::BoutonAuto::paint (juce::Graphics& g)
@@ -93,6 +150,7 @@ void VorlaneEditor::BoutonAuto::paint (juce::Graphics& g)
 
         g.setColour (juce::Colours::white);
         g.drawText (libelle, getLocalBounds(), juce::Justification::centred, true);
+        peindreAnneau (g);
         return;
     }
 
@@ -127,6 +185,15 @@ void VorlaneEditor::BoutonAuto::paint (juce::Graphics& g)
 
     g.setColour (couleurs.textePrincipal);
     g.drawText (libelle, getLocalBounds().withX (juce::roundToInt (decalage)), juce::Justification::centred, true);
+    peindreAnneau (g);
+}
+
+void VorlaneEditor::BoutonAuto::peindreAnneau (juce::Graphics& g) const
+{
+    // Inside the pill, clear of its outline.
+    if (anneau.estVisible (*this))
+        Anneau::dessiner (g, getLocalBounds().toFloat().reduced (2.0f), (float) getHeight() * 0.5f - 2.0f,
+                          quenmor::theme::paletteActive->accent);
 }
 
 void VorlaneEditor::BoutonAuto::peindreEtoile (juce::Graphics& g, float cx, float cy) const

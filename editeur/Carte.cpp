@@ -1,5 +1,6 @@
 #include "editeur/Carte.h"
 
+#include "editeur/Accessibilite.h"
 #include "editeur/Polices.h"
 #include "editeur/Texte.h"
 #include "processeur/VorlaneProcessor.h"
@@ -15,8 +16,11 @@ namespace
     constexpr float hauteurEchelle = 14.0f;
     constexpr int rayonPrise = 9;          // how far from a limit a press still grabs it
     constexpr float ecartMinimal = 1.5f;   // factor kept between neighbouring limits
+    constexpr int largeurLimite = 72;      // a limit's control: wide enough for its typed-value field
 
     bool modifie (float facteur) noexcept   { return std::abs (facteur - 1.0f) > 0.005f; }
+
+    juce::Font policeEtiquette()             { return policeMono (10.5f, true); }
 }
 
 //==============================================================================
@@ -43,16 +47,28 @@ double VorlaneEditor::Carte::Geometrie::frequence (float position) const noexcep
 //==============================================================================
 VorlaneEditor::Carte::Carte (VorlaneProcessor& p) : processeur (p)
 {
+    // A group for screen readers, whose limits Tab reaches among the window's other controls.
+    setFocusContainerType (FocusContainerType::focusContainer);
+    // A press focuses the limit it takes, or the window: never the first limit by default.
+    setMouseClickGrabsKeyboardFocus (false);
+
     for (size_t k = 0; k < parametres.size(); ++k)
     {
         parametres[k] = processeur.parametres.getParameter (idLimite ((int) k + 1));
         jassert (parametres[k] != nullptr);
+        controles[k] = std::make_unique<Limite> (*this, k);
+        addAndMakeVisible (*controles[k]);
     }
 
     suivre();
 }
 
 VorlaneEditor::Carte::~Carte() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::Carte::createAccessibilityHandler()
+{
+    return std::make_unique<AccesPartie> (*this, juce::AccessibilityRole::group);
+}
 
 void VorlaneEditor::Carte::suivre()
 {
@@ -65,8 +81,32 @@ void VorlaneEditor::Carte::suivre()
         valeursLimites[k] = valeur;
     }
 
-    if (change)
-        repaint();
+    if (! change)
+        return;
+
+    placerLimites();
+    repaint();
+
+    // One limit moving may move its neighbours as drawn.
+    for (auto& limite : controles)
+        limite->valeurChangee();
+}
+
+void VorlaneEditor::Carte::resized()
+{
+    placerLimites();
+}
+
+void VorlaneEditor::Carte::placerLimites()
+{
+    const Geometrie geo (getLocalBounds());
+    const auto valeurs = limitesAffichees();
+
+    for (size_t k = 0; k < controles.size(); ++k)
+    {
+        const auto zone = pastille (geo, valeurs[k]).expanded (3.0f).getSmallestIntegerContainer();
+        controles[k]->setBounds (zone.withSizeKeepingCentre (juce::jmax (zone.getWidth(), largeurLimite), zone.getHeight()));
+    }
 }
 
 void VorlaneEditor::Carte::regler (size_t k, float hertz)
@@ -113,6 +153,15 @@ int VorlaneEditor::Carte::limiteSousPointeur (int x, int y) const noexcept
 float VorlaneEditor::Carte::positionDe (double frequence) const noexcept
 {
     return Geometrie (getLocalBounds()).x (frequence);
+}
+
+std::pair<double, double> VorlaneEditor::Carte::bornes (size_t k) const noexcept
+{
+    const auto limites = limitesAffichees();
+    const auto plage = plageLimite ((int) k + 1);
+    const double lo = k == 0 ? plage.debut : juce::jmax ((double) plage.debut, ecartMinimal * (double) limites[k - 1]);
+    const double hi = k == 2 ? plage.fin : juce::jmin ((double) plage.fin, (double) limites[k + 1] / ecartMinimal);
+    return { lo, juce::jmax (hi, lo) };
 }
 
 juce::String VorlaneEditor::Carte::texteFacteur (float g)
@@ -251,16 +300,18 @@ void VorlaneEditor::Carte::peindreLimite (juce::Graphics& g, const Geometrie& ge
     g.fillRect (juce::Rectangle<float> (x - 1.0f, bord, 2.0f, geo.ph));
     g.fillRoundedRectangle (x - 4.0f, geo.yc - 10.0f, 8.0f, 20.0f, 3.0f);
 
-    const auto texte = texteLimite (frequence);
-    const auto fonte = policeMono (10.5f, true);
-    const float wl = fonte.getStringWidthFloat (texte) + 10.0f;
-    const juce::Rectangle<float> pastille (x - wl * 0.5f, geo.yb - 34.0f, wl, 16.0f);
-
+    const auto zone = pastille (geo, frequence);
     g.setColour (avecAlpha (couleurs.fond, 217));
-    g.fillRoundedRectangle (pastille, 4.0f);
+    g.fillRoundedRectangle (zone, 4.0f);
     g.setColour (enAvant ? couleurs.accentVif : couleurs.textePrincipal);
-    g.setFont (fonte);
-    g.drawText (texte, pastille, juce::Justification::centred, false);
+    g.setFont (policeEtiquette());
+    g.drawText (texteLimite (frequence), zone, juce::Justification::centred, false);
+}
+
+juce::Rectangle<float> VorlaneEditor::Carte::pastille (const Geometrie& geo, float frequence)
+{
+    const float wl = policeEtiquette().getStringWidthFloat (texteLimite (frequence)) + 10.0f;
+    return { geo.x (frequence) - wl * 0.5f, geo.yb - 34.0f, wl, 16.0f };
 }
 
 //==============================================================================
@@ -287,10 +338,25 @@ void VorlaneEditor::Carte::mouseExit (const juce::MouseEvent&)
 
 void VorlaneEditor::Carte::mouseDown (const juce::MouseEvent& e)
 {
-    limiteTiree = limiteSousPointeur (e.x, e.y);
+    const int i = limiteSousPointeur (e.x, e.y);
 
-    if (limiteTiree >= 0)
-        parametres[(size_t) limiteTiree]->beginChangeGesture();
+    if (i < 0)
+    {
+        // Away from the limits a press focuses the window, as anywhere else on it.
+        if (isShowing() && getParentComponent() != nullptr)
+            getParentComponent()->grabKeyboardFocus();
+
+        return;
+    }
+
+    auto& limite = *controles[(size_t) i];
+    limite.prendreAuClic();
+
+    if (limite.appuiSouris (e))
+        return;
+
+    limiteTiree = i;
+    parametres[(size_t) limiteTiree]->beginChangeGesture();
 }
 
 void VorlaneEditor::Carte::mouseDrag (const juce::MouseEvent& e)
@@ -299,17 +365,10 @@ void VorlaneEditor::Carte::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const auto k = (size_t) limiteTiree;
-    const auto limites = limitesAffichees();
-    const auto plage = plageLimite (limiteTiree + 1);
-    const double rs = plage.debut, re = plage.fin;
-
-    // Never closer than the spreading factor to the neighbours as they are drawn.
-    const double lo = k == 0 ? rs : juce::jmax (rs, ecartMinimal * (double) limites[k - 1]);
-    const double hi = k == 2 ? re : juce::jmin (re, (double) limites[k + 1] / ecartMinimal);
+    const auto [lo, hi] = bornes (k);
     const double f = Geometrie (getLocalBounds()).frequence (e.position.x);
-    const double valeur = f < lo ? lo : juce::jmin (juce::jmax (hi, lo), f);
 
-    regler (k, (float) valeur);
+    regler (k, (float) juce::jlimit (lo, hi, f));
 }
 
 void VorlaneEditor::Carte::mouseUp (const juce::MouseEvent&)
@@ -325,10 +384,72 @@ void VorlaneEditor::Carte::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const int i = limiteSousPointeur (e.x, e.y);
 
-    if (i < 0 || parametres[(size_t) i]->convertTo0to1 (limitesParDefaut[(size_t) i]) == parametres[(size_t) i]->getValue())
+    if (i >= 0 && ! e.mods.isPopupMenu())
+        controles[(size_t) i]->remettre();
+}
+
+//==============================================================================
+VorlaneEditor::Carte::Limite::Limite (Carte& c, size_t n) : Controle (*c.parametres[n], Unite::hertz), carte (c), k (n)
+{
+    setExplicitFocusOrder ((int) n + 1);
+    // The map handles the mouse; only the typed-value field takes it.
+    setInterceptsMouseClicks (false, true);
+}
+
+double VorlaneEditor::Carte::Limite::valeurAffichee() const
+{
+    return carte.limitesAffichees()[k];
+}
+
+juce::String VorlaneEditor::Carte::Limite::texteAffiche() const
+{
+    return texteLimite (carte.limitesAffichees()[k]);
+}
+
+void VorlaneEditor::Carte::Limite::suivre()
+{
+    carte.suivre();
+}
+
+void VorlaneEditor::Carte::Limite::prendreAuClic()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+
+    anneau.masquer();
+    repaint();
+}
+
+double VorlaneEditor::Carte::Limite::cible (Pas pas, int sens) const
+{
+    const auto [lo, hi] = carte.bornes (k);
+
+    if (pas == Pas::bout)
+        return sens < 0 ? lo : hi;
+
+    const double octaves = pas == Pas::page ? 1.0 : (pas == Pas::fin ? 1.0 / 48.0 : 1.0 / 12.0);
+    const double depuis = valeurAffichee();
+    double vers = depuis * std::pow (2.0, sens * octaves);
+
+    // Near 30 Hz a 48th of an octave is less than the whole hertz the limits snap to: move by
+    // one snapping step at least, or the key would do nothing.
+    const auto plage = plageLimite ((int) k + 1);
+    const float aimantee = aimanterLimite ((float) depuis, plage.debut, plage.fin);
+
+    if (aimanterLimite ((float) vers, plage.debut, plage.fin) == aimantee)
+        vers = aimantee + sens * (aimantee < 1000.0f ? 1.0 : 10.0);
+
+    return juce::jlimit (lo, hi, vers);
+}
+
+void VorlaneEditor::Carte::Limite::paint (juce::Graphics& g)
+{
+    if (! anneau.estVisible (*this))
         return;
 
-    parametres[(size_t) i]->beginChangeGesture();
-    regler ((size_t) i, limitesParDefaut[(size_t) i]);
-    parametres[(size_t) i]->endChangeGesture();
+    // Around the value's pill, which this control is centred on.
+    const auto zone = getLocalBounds().toFloat().reduced (0.0f, 1.0f);
+    const float largeur = Carte::pastille (Geometrie (carte.getLocalBounds()), (float) valeurAffichee()).getWidth() + 4.0f;
+    Anneau::dessiner (g, zone.withSizeKeepingCentre (largeur, zone.getHeight()), 5.0f,
+                      quenmor::theme::paletteActive->accent);
 }

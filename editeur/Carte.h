@@ -1,17 +1,25 @@
 #pragma once
 
-#include "editeur/VorlaneEditor.h"
+#include "editeur/Controle.h"
 #include "processeur/Reglages.h"
+
+#include <utility>
 
 // The band map: the four bands on a logarithmic axis from 20 Hz to 20 kHz, a ribbon per band
 // as thick as its width factor, ticks for the width coming in, and the three limits, which
 // are dragged with the mouse and return to their starting place on a double-click.
 //
+// For the keyboard and screen readers each limit is a control of its own (Limite), a child
+// placed over its label: the map is the group that holds them, left to right. The mouse stays
+// the map's, which finds the limit under the pointer.
+//
 // Like the sliders it listens to no parameter (hosts change them on their audio thread): the
-// editor's timer calls suivre(), and the mouse sets the limits on the message thread.
+// editor's timer calls suivre(), and the mouse and keys set the limits on the message thread.
 class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient
 {
 public:
+    class Limite;
+
     explicit Carte (VorlaneProcessor&);
     ~Carte() override;
 
@@ -22,6 +30,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void resized() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Takes the limit parameters' current values, repainting when one moved. Message thread.
     void suivre();
@@ -35,6 +45,14 @@ public:
 
     // Where a frequency lies on the plot, in pixels from the left edge.
     float positionDe (double frequence) const noexcept;
+
+    // How far limit k (0 to 2) may go by mouse or keys: within the parameter's range and never
+    // closer than the spreading factor to its neighbours as drawn. When those cross, the low
+    // bound wins.
+    std::pair<double, double> bornes (size_t k) const noexcept;
+
+    // The controls of the three limits, left to right.
+    Limite& limite (size_t k) noexcept   { return *controles[k]; }
 
     // What the band's factor text says: "mono pur", "intacte", "plus large ×1,5" …
     static juce::String texteFacteur (float facteur);
@@ -55,14 +73,50 @@ private:
     void peindreBande (juce::Graphics&, const Geometrie&, int bande, float x0, float x1, float facteur) const;
     void peindreLimite (juce::Graphics&, const Geometrie&, int limite, float frequence) const;
 
+    // The pill under a limit that carries its value.
+    static juce::Rectangle<float> pastille (const Geometrie&, float frequence);
+
+    // Puts each limit's control over its label.
+    void placerLimites();
+
     // Sets limit k (0 to 2) in hertz as part of the gesture under way.
     void regler (size_t k, float hertz);
 
     VorlaneProcessor& processeur;
     std::array<juce::RangedAudioParameter*, 3> parametres;
+    std::array<std::unique_ptr<Limite>, 3> controles;
     std::array<float, 3> valeursLimites = limitesParDefaut;
     int limiteTiree = -1;
     int limiteSurvolee = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Carte)
+};
+
+// One limit of the band map for the keyboard and screen readers: a slider in hertz whose arrows
+// move by a twelfth of an octave (a 48th with Shift), Page Up and Down by an octave, Home and End
+// to the bounds of a drag. It lets the mouse through to the map, except to its typed-value field.
+class VorlaneEditor::Carte::Limite : public VorlaneEditor::Controle
+{
+public:
+    Limite (Carte& carte, size_t k);
+
+    void paint (juce::Graphics&) override;
+    void suivre() override;
+    double valeurAffichee() const override;
+    juce::String texteAffiche() const override;
+
+    // The mouse took this limit: the keys go to it, without a ring.
+    void prendreAuClic();
+
+protected:
+    double cible (Pas pas, int sens) const override;
+    juce::Rectangle<int> zoneSaisie() const override   { return getLocalBounds(); }
+
+private:
+    friend class Carte;
+
+    Carte& carte;
+    const size_t k;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Limite)
 };

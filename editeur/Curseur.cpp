@@ -34,19 +34,13 @@ namespace
 VorlaneEditor::Curseur::Curseur (juce::AudioProcessorValueTreeState& arbre, const juce::String& idParametre,
                                  const juce::String& texte, Entree debut, Entree fin,
                                  std::function<juce::String (double)> formater)
-    : parametre (arbre.getParameter (idParametre)),
+    : Controle (*arbre.getParameter (idParametre), Unite::pourcent),
       intitule (texte), couleurDebut (debut), couleurFin (fin), texteValeur (std::move (formater))
 {
-    jassert (parametre != nullptr);
-
-    if (parametre != nullptr)
-    {
-        const auto& plage = parametre->getNormalisableRange();
-        glissiere.setNormalisableRange ({ (double) plage.start, (double) plage.end, (double) plage.interval });
-        glissiere.setDoubleClickReturnValue (true, parametre->convertFrom0to1 (parametre->getDefaultValue()));
-        glissiere.addListener (this);
-    }
-
+    const auto& plage = parametre.getNormalisableRange();
+    glissiere.setNormalisableRange ({ (double) plage.start, (double) plage.end, (double) plage.interval });
+    glissiere.setDoubleClickReturnValue (true, parametre.convertFrom0to1 (parametre.getDefaultValue()));
+    glissiere.addListener (this);
     glissiere.setLookAndFeel (&sansDessin());
     addAndMakeVisible (glissiere);
     suivre();
@@ -60,10 +54,10 @@ VorlaneEditor::Curseur::~Curseur()
 
 void VorlaneEditor::Curseur::suivre()
 {
-    if (parametre == nullptr || glissiere.isMouseButtonDown())
+    if (glissiere.isMouseButtonDown())
         return;
 
-    const double valeur = parametre->convertFrom0to1 (parametre->getValue());
+    const double valeur = parametre.convertFrom0to1 (parametre.getValue());
 
     if (valeur != glissiere.getValue())
     {
@@ -75,24 +69,86 @@ void VorlaneEditor::Curseur::suivre()
 void VorlaneEditor::Curseur::sliderValueChanged (juce::Slider*)
 {
     repaint();
+    valeurChangee();
 
-    if (enSuivi || parametre == nullptr)
+    if (enSuivi)
         return;
 
-    const float normalise = parametre->convertTo0to1 ((float) glissiere.getValue());
+    const float normalise = parametre.convertTo0to1 ((float) glissiere.getValue());
 
-    if (normalise != parametre->getValue())
-        parametre->setValueNotifyingHost (normalise);
+    if (normalise != parametre.getValue())
+        parametre.setValueNotifyingHost (normalise);
 }
 
 void VorlaneEditor::Curseur::sliderDragStarted (juce::Slider*)
 {
-    parametre->beginChangeGesture();
+    parametre.beginChangeGesture();
 }
 
 void VorlaneEditor::Curseur::sliderDragEnded (juce::Slider*)
 {
-    parametre->endChangeGesture();
+    parametre.endChangeGesture();
+}
+
+double VorlaneEditor::Curseur::cible (Pas pas, int sens) const
+{
+    const auto& plage = parametre.getNormalisableRange();
+
+    if (pas == Pas::bout)
+        return sens < 0 ? plage.start : plage.end;
+
+    // A step is the parameter's own, 1 %: it takes whole percents only, so Shift finds nothing finer.
+    const double ecart = pas == Pas::page ? (plage.end - plage.start) / 10.0 : plage.interval;
+    return valeurBrute (parametre) + sens * ecart;
+}
+
+juce::Rectangle<int> VorlaneEditor::Curseur::zoneSaisie() const
+{
+    // Over the value, at the right of the text row.
+    const int largeur = juce::jmin (64, getWidth());
+    return { getWidth() - largeur, 0, largeur, juce::jmin (hauteurTexte, getHeight()) };
+}
+
+juce::String VorlaneEditor::Curseur::texteAffiche() const
+{
+    return texteValeur (glissiere.getValue());
+}
+
+void VorlaneEditor::Curseur::mouseDown (const juce::MouseEvent& e)
+{
+    appuiSouris (e);
+}
+
+//==============================================================================
+VorlaneEditor::Curseur::Glissiere::Glissiere (Curseur& c)
+    : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), curseur (c)
+{
+    // The band slider speaks for the pair.
+    setAccessible (false);
+}
+
+void VorlaneEditor::Curseur::Glissiere::mouseDown (const juce::MouseEvent& e)
+{
+    if (! curseur.appuiSouris (e))
+        juce::Slider::mouseDown (e);
+}
+
+void VorlaneEditor::Curseur::Glissiere::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::Slider::mouseDrag (e);
+}
+
+void VorlaneEditor::Curseur::Glissiere::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::Slider::mouseUp (e);
+}
+
+void VorlaneEditor::Curseur::Glissiere::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::Slider::mouseDoubleClick (e);
 }
 
 void VorlaneEditor::Curseur::resized()
@@ -123,6 +179,9 @@ void VorlaneEditor::Curseur::paint (juce::Graphics& g)
     g.setColour (v > 0.0 ? couleurs.textePrincipal : couleurs.texteDiscret);
     g.setFont (policeMono (11.0f, v >= 100.0));
     g.drawText (texteValeur (v), ligne, juce::Justification::centredRight, false);
+
+    if (anneau.estVisible (*this))
+        Anneau::dessiner (g, getLocalBounds().toFloat(), 5.0f, couleurs.accent);
 
     if (! glissiere.isHorizontal())
         return;

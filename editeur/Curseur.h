@@ -1,18 +1,19 @@
 #pragma once
 
-#include "editeur/VorlaneEditor.h"
+#include "editeur/Controle.h"
 #include "theme/Palette.h"
 
 #include <functional>
 
 // One band's widening or narrowing amount: a caption and the value on a text row, under it
 // a flat track with a gradient fill and a round thumb. The mouse is handled by the JUCE
-// linear slider inside, whose own drawing is switched off.
+// linear slider inside, whose own drawing is switched off; the keys, the typed value and the
+// screen reader by the control itself (Controle), which takes the focus for the pair.
 //
 // Nothing here listens to the parameter: hosts change it from their audio thread, where a
 // listener would post messages. The editor's timer calls suivre() instead; what the user does
-// reaches the parameter on the message thread, one host gesture per drag, click or wheel move.
-class VorlaneEditor::Curseur : public juce::Component,
+// reaches the parameter on the message thread, one host gesture per drag, click, key or wheel move.
+class VorlaneEditor::Curseur : public VorlaneEditor::Controle,
                                public juce::SettableTooltipClient,
                                private juce::Slider::Listener
 {
@@ -26,22 +27,44 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
 
     // Takes the parameter's current value, repainting only when it moved. Message thread.
-    void suivre();
+    void suivre() override;
+
+    double valeurAffichee() const override   { return glissiere.getValue(); }
+    juce::String texteAffiche() const override;
 
     // Value texts of the two kinds: "0 %", "+35 %" for widening; "40 %", "mono pur" for narrowing.
     static juce::String texteElargir (double valeur);
     static juce::String texteMono (double valeur);
 
-    juce::Slider glissiere { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
+    // The inner slider. A press of the right button is the control's (its menu), never a move.
+    class Glissiere : public juce::Slider
+    {
+    public:
+        explicit Glissiere (Curseur& c);
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    private:
+        Curseur& curseur;
+    };
+
+    Glissiere glissiere { *this };
+
+protected:
+    double cible (Pas pas, int sens) const override;
+    juce::Rectangle<int> zoneSaisie() const override;
 
 private:
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
 
-    juce::RangedAudioParameter* parametre;
     bool enSuivi = false;   // the slider is being moved to the parameter's value, not by the user
     juce::String intitule;
     Entree couleurDebut, couleurFin;

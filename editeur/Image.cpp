@@ -1,5 +1,6 @@
 #include "editeur/Image.h"
 
+#include "editeur/Accessibilite.h"
 #include "editeur/Polices.h"
 #include "editeur/Texte.h"
 #include "processeur/VorlaneProcessor.h"
@@ -12,6 +13,7 @@ using quenmor::theme::avecAlpha;
 namespace
 {
     constexpr float racineDemi = 0.7071f;
+    const char* const titreCompatibilite = u8"COMPATIBILIT\u00c9 MONO";
 
     juce::Colour couleurVerdict (const quenmor::theme::Palette& couleurs, float c)
     {
@@ -36,6 +38,29 @@ juce::String VorlaneEditor::Image::texteVerdict (float c)
         return utf8 (u8"hors phase : \u00e7a s'annule en mono");
 
     return c < 0.25f ? utf8 (u8"tr\u00e8s large : v\u00e9rifie en mono") : juce::String ("tient bien en mono");
+}
+
+juce::String VorlaneEditor::Image::texteCompatibilite (float c)
+{
+    return utf8 (titreCompatibilite) + " " + texteCorrelation (c) + " : " + texteVerdict (c);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::Image::createAccessibilityHandler()
+{
+    // What moves is told in the description, read afresh whenever the reader asks.
+    struct Acces : AccesPartie
+    {
+        explicit Acces (Image& i) : AccesPartie (i, juce::AccessibilityRole::image), image (i) {}
+
+        juce::String getDescription() const override
+        {
+            return texteCompatibilite (image.processeur.moteur.mesures.correlation.load());
+        }
+
+        Image& image;
+    };
+
+    return std::make_unique<Acces> (*this);
 }
 
 void VorlaneEditor::Image::paint (juce::Graphics& g)
@@ -115,7 +140,7 @@ void VorlaneEditor::Image::peindreCompatibilite (juce::Graphics& g) const
     const auto titre = section.removeFromTop (juce::jmin (16.0f, section.getHeight()));
     g.setColour (couleurs.texteDiscret);
     g.setFont (police (10.5f, true));
-    g.drawText (utf8 (u8"COMPATIBILIT\u00c9 MONO"), titre, juce::Justification::centredLeft, false);
+    g.drawText (utf8 (titreCompatibilite), titre, juce::Justification::centredLeft, false);
     g.setColour (couleurs.textePrincipal);
     g.setFont (policeMono (11.0f, true));
     g.drawText (texteCorrelation (c), titre, juce::Justification::centredRight, false);

@@ -11,12 +11,17 @@ public:
     ~Image() override;
 
     void paint (juce::Graphics&) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // The correlation as shown: "+0,85", "-0,12".
     static juce::String texteCorrelation (float correlation);
 
     // The verdict under the bar for a correlation.
     static juce::String texteVerdict (float correlation);
+
+    // The section under the scope as a screen reader reads it: "COMPATIBILITÉ MONO +0,82 : tient
+    // bien en mono".
+    static juce::String texteCompatibilite (float correlation);
 
     static constexpr int pointsAffiches = 1024;
 

@@ -23,12 +23,16 @@ namespace
     constexpr int ticsParVerification = 30;   // the dark-mode setting is polled about once a second
     constexpr int decalageSlogan = 135;       // the logo at size 15 is about 119 px wide
 
-    const char* const infoCarte = u8"Les 4 bandes, du grave \u00e0 l'aigu : glisse une limite pour la d\u00e9placer "
-                                  u8"(double-clic = sa place de d\u00e9part). Le ruban montre la largeur : fin = mono, "
-                                  u8"\u00e9pais = large. Les petits traits : la st\u00e9r\u00e9o qui arrive.";
-    const char* const infoImage = u8"L'image st\u00e9r\u00e9o qui sort : un trait vertical = du mono, une forme large = "
-                                  u8"beaucoup de st\u00e9r\u00e9o. En dessous : si la corr\u00e9lation passe sous z\u00e9ro, "
-                                  u8"des choses s'annulent quand on \u00e9coute en mono.";
+    // The map's and the image's tooltips start with what they are: that part is their title
+    // for screen readers.
+    const char* const titreCarte = u8"Les 4 bandes, du grave \u00e0 l'aigu";
+    const char* const infoCarte = u8" : glisse une limite pour la d\u00e9placer (double-clic = sa place de d\u00e9part). "
+                                  u8"Le ruban montre la largeur : fin = mono, \u00e9pais = large. Les petits traits : la "
+                                  u8"st\u00e9r\u00e9o qui arrive.";
+    const char* const titreImage = u8"L'image st\u00e9r\u00e9o qui sort";
+    const char* const infoImage = u8" : un trait vertical = du mono, une forme large = beaucoup de st\u00e9r\u00e9o. En "
+                                  u8"dessous : si la corr\u00e9lation passe sous z\u00e9ro, des choses s'annulent quand on "
+                                  u8"\u00e9coute en mono.";
     const char* const infoElargir = u8"\u00c9largir la bande : jusqu'\u00e0 deux fois plus de st\u00e9r\u00e9o (+100 %). "
                                     u8"Double-clic = 0.";
     const char* const infoMono = u8"Resserrer la bande vers le mono : \u00e0 100 %, mono pur (le grave en mono : une basse "
@@ -49,10 +53,12 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
     decor = std::make_unique<Decor> (RessourcesVorlane::fond_jpg, (size_t) RessourcesVorlane::fond_jpgSize);
 
     carte = std::make_unique<Carte> (p);
-    carte->setTooltip (utf8 (infoCarte));
+    carte->setTitle (utf8 (titreCarte));
+    carte->setTooltip (utf8 (titreCarte) + utf8 (infoCarte));
     addAndMakeVisible (*carte);
     image = std::make_unique<Image> (p);
-    image->setTooltip (utf8 (infoImage));
+    image->setTitle (utf8 (titreImage));
+    image->setTooltip (utf8 (titreImage) + utf8 (infoImage));
     addAndMakeVisible (*image);
 
     for (size_t i = 0; i < curseursElargir.size(); ++i)
@@ -71,9 +77,33 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
     boutonAuto = std::make_unique<BoutonAuto> (p);
     addAndMakeVisible (*boutonAuto);
 
+    // Tab goes round the controls in the order they are seen (the limits are the map's
+    // children, in their own order); a screen reader meets the stereo image after the map.
+    int ordre = 0;
+    boutonAuto->setExplicitFocusOrder (++ordre);
+    carte->setExplicitFocusOrder (++ordre);
+    image->setExplicitFocusOrder (++ordre);
+
+    for (size_t i = 0; i < curseursElargir.size(); ++i)
+    {
+        curseursElargir[i]->setExplicitFocusOrder (++ordre);
+        curseursMono[i]->setExplicitFocusOrder (++ordre);
+    }
+
+    setTitle (p.getName());
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    annoncer = [] (const juce::String& texte)
+    {
+        juce::AccessibilityHandler::postAnnouncement (texte, juce::AccessibilityHandler::AnnouncementPriority::high);
+    };
+
     setResizable (true, true);
     setResizeLimits (760, 500, 1400, 900);
     setSize (900, 560);
+
+    // The corner is for the mouse alone; a screen reader would find an unnamed part.
+    resizableCorner->setAccessible (false);
     resized();
     repaint();
 
@@ -144,9 +174,32 @@ void VorlaneEditor::timerCallback()
     {
         messageAuto = message;
         repaint (disposition.zonePied);
+
+        if (message.isNotEmpty() && annoncer != nullptr)
+            annoncer (message);
     }
 
     rafraichit();
+}
+
+bool VorlaneEditor::keyPressed (const juce::KeyPress& touche)
+{
+    // With the window itself focused, Tab and Shift+Tab enter the controls at either end; with
+    // a control focused, JUCE moves on by itself. Every other key goes back to the host.
+    const auto modificateurs = touche.getModifiers().withoutMouseButtons();
+    const bool tab = touche.getKeyCode() == juce::KeyPress::tabKey
+                     && (modificateurs == juce::ModifierKeys() || modificateurs == juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+
+    if (! tab || ! hasKeyboardFocus (false))
+        return false;
+
+    const auto controles = createKeyboardFocusTraverser()->getAllComponents (this);
+
+    if (controles.empty())
+        return false;
+
+    (modificateurs.isShiftDown() ? controles.back() : controles.front())->grabKeyboardFocus();
+    return true;
 }
 
 void VorlaneEditor::rafraichit()

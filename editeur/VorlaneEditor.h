@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class VorlaneProcessor;
@@ -15,9 +16,14 @@ class VorlaneProcessor;
 // the Auto button; the band map with the four band columns under it; the stereo image on the
 // right; one line of help that also carries the auto-adjust messages. Everything runs on the
 // message thread; what moves with the audio is repainted every 33 ms.
+//
+// Every control is reached by Tab in the order it is seen: Auto, the three limits left to
+// right, then each band's two sliders. The window takes the focus when clicked and leaves the
+// keys it has no use for to the host.
 class VorlaneEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
+    class Controle;
     class Curseur;
     class Carte;
     class Image;
@@ -30,6 +36,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     // Puts the cards back on the light palette, recolours the tooltips and repaints.
     void appliqueTheme();
@@ -42,6 +49,9 @@ public:
 
     // The follower of the system's dark mode, through which its notifications arrive.
     quenmor::theme::Suivi& suiviTheme() noexcept   { return suivi; }
+
+    // Says a new auto-adjust message to screen readers; set to the platform's announcement.
+    std::function<void (const juce::String&)> annoncer;
 
 private:
     void peindreEntete (juce::Graphics&);

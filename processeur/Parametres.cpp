@@ -63,6 +63,37 @@ juce::String texteLimite (float hertz)
     return juce::String (texte.str()).replaceCharacter ('.', ',') + " kHz";
 }
 
+std::optional<float> lireSaisie (const juce::String& texte, Unite unite)
+{
+    const auto t = texte.trim().replaceCharacter (',', '.');
+    int i = 0, chiffres = 0, points = 0;
+
+    if (t[i] == '+' || t[i] == '-')
+        ++i;
+
+    for (; juce::CharacterFunctions::isDigit (t[i]) || t[i] == '.'; ++i)
+        (t[i] == '.' ? points : chiffres) += 1;
+
+    if (chiffres == 0 || points > 1)
+        return {};
+
+    const auto suffixe = t.substring (i).trimStart().toLowerCase();
+    const bool hertz = unite == Unite::hertz;
+    double facteur = 1.0;
+
+    if (hertz && (suffixe == "k" || suffixe == "khz"))
+        facteur = 1000.0;
+    else if (suffixe.isNotEmpty() && suffixe != (hertz ? "hz" : "%"))
+        return {};
+
+    const auto valeur = (float) (t.substring (0, i).getDoubleValue() * facteur);
+
+    if (! std::isfinite (valeur))
+        return {};
+
+    return valeur;
+}
+
 float aimanterLimite (float hertz, float debut, float fin) noexcept
 {
     const float v = hertz < 1000.0f ? std::round (hertz) : std::round (hertz / 10.0f) * 10.0f;

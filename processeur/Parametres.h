@@ -22,6 +22,14 @@ PlageLimite plageLimite (int limite);
 // A limit's plain value as shown: "120 Hz", "1,5 kHz", "12,34 kHz".
 juce::String texteLimite (float hertz);
 
+// The unit a typed value is read in: hertz for the limits, percent for the band amounts.
+enum class Unite { hertz, pourcent };
+
+// A plain value as users type it: a number with a decimal comma or point, then the unit if
+// they like ("250", "250 Hz", "1,5 k", "1.5 kHz"; "33", "33 %"). Nothing when the text reads
+// as no such number.
+std::optional<float> lireSaisie (const juce::String& texte, Unite unite);
+
 // Nearest legal limit value: whole hertz below 1 kHz, multiples of 10 Hz above, within [debut, fin].
 float aimanterLimite (float hertz, float debut, float fin) noexcept;
 

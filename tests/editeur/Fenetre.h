@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
 // What the window tests need: snapshots and their pixels, mouse events delivered in JUCE's
-// order, the host gestures a processor reports, and the repaints a component asks for.
+// order, the host gestures a processor reports, the repaints a component asks for, and a
+// desktop of its own for the window.
 namespace fenetre
 {
     inline juce::Image rendre (juce::Component& c)
@@ -202,4 +207,117 @@ namespace fenetre
                 trouves.push_back (t);
         return trouves;
     }
+
+    // A native window that shows nothing and always holds the system's focus: JUCE's own
+    // paths for focus, keys, the mouse and accessibility then run as in a host, without a display.
+    class PairFactice : public juce::ComponentPeer
+    {
+    public:
+        explicit PairFactice (juce::Component& c) : juce::ComponentPeer (c, 0), zone (c.getBounds()) {}
+
+        void* getNativeHandle() const override                      { return const_cast<PairFactice*> (this); }
+        void setVisible (bool) override {}
+        void setTitle (const juce::String&) override {}
+        void setBounds (const juce::Rectangle<int>& r, bool) override { zone = r; }
+        juce::Rectangle<int> getBounds() const override              { return zone; }
+        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + zone.getPosition().toFloat(); }
+        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - zone.getPosition().toFloat(); }
+        using juce::ComponentPeer::localToGlobal;
+        using juce::ComponentPeer::globalToLocal;
+        void setMinimised (bool) override {}
+        bool isMinimised() const override                            { return false; }
+        void setFullScreen (bool) override {}
+        bool isFullScreen() const override                           { return false; }
+        void setIcon (const juce::Image&) override {}
+        bool contains (juce::Point<int> p, bool) const override      { return zone.withZeroOrigin().contains (p); }
+        OptionalBorderSize getFrameSizeIfPresent() const override    { return {}; }
+        juce::BorderSize<int> getFrameSize() const override          { return {}; }
+        bool setAlwaysOnTop (bool) override                          { return false; }
+        void toFront (bool) override {}
+        void toBehind (juce::ComponentPeer*) override {}
+        bool isFocused() const override                              { return true; }
+        void grabFocus() override {}
+        void repaint (const juce::Rectangle<int>&) override {}
+        void performAnyPendingRepaintsNow() override {}
+        void setAlpha (float) override {}
+        juce::StringArray getAvailableRenderingEngines() override    { return {}; }
+        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+    private:
+        juce::Rectangle<int> zone;
+    };
+
+    // The window as a VST3 host holds it: inside a top-level component on a native window of
+    // its own. Keys and clicks go through JUCE's dispatch, as the system's would.
+    class Bureau : public juce::Component
+    {
+    public:
+        explicit Bureau (juce::Component& fenetre)
+        {
+            tolererErreursX();
+
+            // Without a display server JUCE knows no screen, and a menu would find nowhere to open.
+            if (ecrans().displays.isEmpty())
+            {
+                juce::Displays::Display ecran;
+                ecran.isMain = true;
+                ecran.totalArea = ecran.userArea = { 0, 0, 1920, 1080 };
+                ecran.scale = 1.0;
+                ecran.dpi = 96.0;
+                ecrans().displays.add (ecran);
+                ecranFactice = true;
+            }
+
+            setBounds (fenetre.getLocalBounds());
+            addAndMakeVisible (fenetre);
+            addToDesktop (0);
+            setVisible (true);
+        }
+
+        ~Bureau() override
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+            removeFromDesktop();
+
+            if (ecranFactice)
+                ecrans().displays.clear();
+        }
+
+        // Whether the window used the key; one it leaves goes on to the host.
+        bool touche (const juce::KeyPress& k)   { return getPeer()->handleKeyPress (k); }
+
+        // A press and release of a button at a point of a component.
+        void cliquer (juce::Component& cible, juce::Point<float> p,
+                      juce::ModifierKeys bouton = juce::ModifierKeys::leftButtonModifier)
+        {
+            const auto ici = getLocalPoint (&cible, p);
+            instant += 1000;   // far apart: never a double-click
+            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, ici, bouton,
+                                         juce::MouseInputSource::defaultPressure, 0.0f, instant);
+            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, ici, juce::ModifierKeys(),
+                                         juce::MouseInputSource::defaultPressure, 0.0f, instant + 10);
+        }
+
+    protected:
+        juce::ComponentPeer* createNewPeer (int, void*) override   { return new PairFactice (*this); }
+
+    private:
+        // With an X display (the test command gives one), JUCE shows the mouse cursor in the X
+        // window it takes the native window's handle for, and the X server, which knows no such
+        // window, answers with an error that Xlib's default handler makes fatal. Those errors
+        // are about this harness, not the window under test: the process ignores X errors.
+        static void tolererErreursX()
+        {
+           #if JUCE_LINUX
+            if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
+                if (auto* fonction = dlsym (x11, "XSetErrorHandler"))
+                    reinterpret_cast<void* (*) (int (*) (void*, void*))> (fonction) ([] (void*, void*) { return 0; });
+           #endif
+        }
+
+        static juce::Displays& ecrans()   { return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()); }
+
+        juce::int64 instant = juce::Time::currentTimeMillis();
+        bool ecranFactice = false;
+    };
 }

@@ -99,6 +99,28 @@ TEST (Parametres, LimitText)
         EXPECT_EQ (texteLimite (hertz), texte) << hertz;
 }
 
+TEST (Parametres, TypedValues)
+{
+    struct Cas { const char* texte; Unite unite; std::optional<float> valeur; };
+    const Cas cas[] {
+        { "250", Unite::hertz, 250.0f },        { "250 Hz", Unite::hertz, 250.0f },   { "250hz", Unite::hertz, 250.0f },
+        { "1,5 k", Unite::hertz, 1500.0f },     { "1.5 kHz", Unite::hertz, 1500.0f }, { " 1,5KHZ ", Unite::hertz, 1500.0f },
+        { "12,34 kHz", Unite::hertz, 12340.0f }, { "1500", Unite::hertz, 1500.0f },   { ".5 k", Unite::hertz, 500.0f },
+        { "33", Unite::pourcent, 33.0f },       { "33 %", Unite::pourcent, 33.0f },   { "33,5%", Unite::pourcent, 33.5f },
+        { "+35 %", Unite::pourcent, 35.0f },    { "-5", Unite::pourcent, -5.0f },     { "7.", Unite::pourcent, 7.0f },
+        // Refused: another unit, no number, two decimal marks, digits split, words.
+        { "33 %", Unite::hertz, {} },           { "12 kHz", Unite::pourcent, {} },    { "1.5 MHz", Unite::hertz, {} },
+        { "", Unite::pourcent, {} },            { "%", Unite::pourcent, {} },         { "k", Unite::hertz, {} },
+        { ",", Unite::hertz, {} },              { "1,2,3", Unite::hertz, {} },        { "1.5,0", Unite::hertz, {} },
+        { "2 000", Unite::hertz, {} },          { "--5", Unite::pourcent, {} },       { "1e3", Unite::hertz, {} },
+        { "mono pur", Unite::pourcent, {} },    { "nan", Unite::pourcent, {} },       { "inf", Unite::hertz, {} },
+        { "99999999999999999999999999999999999999999", Unite::hertz, {} },
+    };
+
+    for (const auto& c : cas)
+        EXPECT_EQ (lireSaisie (c.texte, c.unite), c.valeur) << c.texte;
+}
+
 TEST (Parametres, LimitSnappingAndMapping)
 {
     const std::tuple<float, float, float, float> cas[] {   // value, start, end, snapped

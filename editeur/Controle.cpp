@@ -1,0 +1,188 @@
+#include "editeur/Controle.h"
+
+#include "editeur/Accessibilite.h"
+#include "editeur/Saisie.h"
+#include "editeur/Texte.h"
+
+#include <cmath>
+
+// What a screen reader reads and sets: the value as shown, and a new value as one host gesture,
+// typed in the same forms as the field takes.
+class VorlaneEditor::Controle::ValeurAccessible : public juce::AccessibilityValueInterface
+{
+public:
+    explicit ValeurAccessible (Controle& c) : controle (c) {}
+
+    bool isReadOnly() const override                   { return false; }
+    double getCurrentValue() const override            { return controle.valeurAffichee(); }
+    juce::String getCurrentValueAsString() const override { return controle.texteAffiche(); }
+    void setValue (double valeur) override             { controle.regler (valeur); }
+
+    void setValueAsString (const juce::String& texte) override
+    {
+        if (const auto valeur = lireSaisie (texte, controle.unite))
+            controle.regler (*valeur);
+    }
+
+    AccessibleValueRange getRange() const override
+    {
+        const auto& plage = controle.parametre.getNormalisableRange();
+        return { { plage.start, plage.end }, plage.interval };
+    }
+
+private:
+    Controle& controle;
+};
+
+VorlaneEditor::Controle::Controle (juce::RangedAudioParameter& p, Unite u) : parametre (p), unite (u)
+{
+    setWantsKeyboardFocus (true);
+    setTitle (parametre.getName (100));
+}
+
+VorlaneEditor::Controle::~Controle() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::Controle::createAccessibilityHandler()
+{
+    return std::make_unique<AccesPartie> (*this, juce::AccessibilityRole::slider, juce::AccessibilityActions(),
+                                          AccesPartie::Interfaces (std::make_unique<ValeurAccessible> (*this)));
+}
+
+bool VorlaneEditor::Controle::keyPressed (const juce::KeyPress& touche)
+{
+    const auto modificateurs = touche.getModifiers().withoutMouseButtons();
+    const bool seule = modificateurs == juce::ModifierKeys();
+    const bool majuscule = modificateurs == juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    const int code = touche.getKeyCode();
+
+    if ((seule || majuscule) && (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey
+                                 || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey))
+    {
+        const int sens = code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey ? 1 : -1;
+        regler (cible (majuscule ? Pas::fin : Pas::normal, sens));
+        return true;
+    }
+
+    if (! seule)
+        return false;
+
+    if (code == juce::KeyPress::pageUpKey || code == juce::KeyPress::pageDownKey)
+        regler (cible (Pas::page, code == juce::KeyPress::pageUpKey ? 1 : -1));
+    else if (code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey)
+        regler (cible (Pas::bout, code == juce::KeyPress::endKey ? 1 : -1));
+    else if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+        remettre();
+    else if (code == juce::KeyPress::returnKey)
+        ouvrirSaisie();
+    else
+        return false;
+
+    return true;
+}
+
+void VorlaneEditor::Controle::regler (double valeur)
+{
+    if (! std::isfinite (valeur))
+        return;
+
+    const auto& plage = parametre.getNormalisableRange();
+    const float normalise = parametre.convertTo0to1 (juce::jlimit (plage.start, plage.end, (float) valeur));
+
+    if (normalise == parametre.getValue())
+        return;
+
+    parametre.beginChangeGesture();
+    parametre.setValueNotifyingHost (normalise);
+    parametre.endChangeGesture();
+    suivre();
+}
+
+void VorlaneEditor::Controle::remettre()
+{
+    regler (parametre.convertFrom0to1 (parametre.getDefaultValue()));
+}
+
+void VorlaneEditor::Controle::ouvrirSaisie()
+{
+    if (champ == nullptr)
+    {
+        champ = std::make_unique<Saisie>();
+        champ->valider = [this] (const juce::String& texte)
+        {
+            const auto valeur = lireSaisie (texte, unite);
+
+            if (valeur)
+                regler (*valeur);
+
+            return valeur.has_value();
+        };
+        champ->rendreFocus = [this] { grabKeyboardFocus(); };
+        addChildComponent (*champ);
+    }
+
+    const auto etiquette = parametre.getLabel();
+    champ->setTitle (getTitle());
+    champ->ouvrir (zoneSaisie(), parametre.getCurrentValueAsText() + (etiquette.isEmpty() ? "" : " " + etiquette));
+}
+
+juce::PopupMenu VorlaneEditor::Controle::menuContextuel()
+{
+    juce::PopupMenu menu;
+    menu.addItem (utf8 (u8"Saisir une valeur\u2026"), [moi = SafePointer<Controle> (this)]
+    {
+        if (moi != nullptr)
+            moi->ouvrirSaisie();
+    });
+
+    if (auto* editeur = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        if (auto* contexte = editeur->getHostContext())
+            if (const auto hote = contexte->getContextMenuForParameter (&parametre))
+            {
+                const auto elements = hote->getEquivalentPopupMenu();
+
+                if (elements.getNumItems() > 0)
+                    menu.addSeparator();
+
+                for (juce::PopupMenu::MenuItemIterator i (elements); i.next();)
+                    menu.addItem (i.getItem());
+            }
+
+    return menu;
+}
+
+bool VorlaneEditor::Controle::appuiSouris (const juce::MouseEvent& e)
+{
+    anneau.masquer();
+    repaint();
+
+    if (! e.mods.isPopupMenu())
+        return false;
+
+    // Inside the window: a menu of its own on the desktop could come out at another scale
+    // than the host gives the window.
+    auto options = juce::PopupMenu::Options().withMousePosition();
+
+    if (auto* editeur = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        options = options.withParentComponent (editeur);
+
+    menuContextuel().showMenuAsync (options);
+    return true;
+}
+
+void VorlaneEditor::Controle::focusGained (FocusChangeType)
+{
+    anneau.montrer();
+    repaint();
+}
+
+void VorlaneEditor::Controle::focusLost (FocusChangeType)
+{
+    anneau.masquer();
+    repaint();
+}
+
+void VorlaneEditor::Controle::valeurChangee()
+{
+    if (auto* accessibilite = getAccessibilityHandler())
+        accessibilite->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editeur/Anneau.h"
+#include "editeur/VorlaneEditor.h"
+#include "processeur/Parametres.h"
+
+#include <memory>
+
+class Saisie;
+
+// A control bound to one parameter that the keyboard, a typed value and a screen reader drive
+// as well as the mouse: a band slider, or a limit of the band map. Everything it changes is one
+// host gesture, made on the message thread: hosts record each key as automation and undo it in
+// one step. Keys it has no use for go on to the host (Space for the transport, its shortcuts).
+class VorlaneEditor::Controle : public juce::Component
+{
+public:
+    Controle (juce::RangedAudioParameter& parametre, Unite unite);
+    ~Controle() override;
+
+    bool keyPressed (const juce::KeyPress&) override;
+    void focusGained (FocusChangeType) override;
+    void focusLost (FocusChangeType) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    // The value as the window shows it, in the parameter's unit, and its text ("+35 %", "120 Hz").
+    virtual double valeurAffichee() const = 0;
+    virtual juce::String texteAffiche() const = 0;
+
+    // Takes the parameter's current value, repainting what shows it.
+    virtual void suivre() = 0;
+
+    // Sets a plain value, clamped to the parameter's range and snapped as it snaps, in one
+    // complete host gesture; no gesture when the parameter already holds it.
+    void regler (double valeur);
+
+    // Puts the parameter back to its default, as a double-click does.
+    void remettre();
+
+    // Opens the field over the value label, holding the parameter's value.
+    void ouvrirSaisie();
+    Saisie* saisie() const noexcept   { return champ.get(); }
+
+    // The right-click menu: "Saisir une valeur…", then the host's own items for the parameter
+    // when the host offers them (its automation menu, for one).
+    juce::PopupMenu menuContextuel();
+
+    juce::RangedAudioParameter& parametre;
+
+protected:
+    // What a key asks for: one step, a fine step (Shift) or a page either way, or an end.
+    enum class Pas { normal, fin, page, bout };
+
+    // Where a key sends the value from where it is shown; sens is −1 (down, left, Home) or +1.
+    virtual double cible (Pas pas, int sens) const = 0;
+
+    // Where the field goes, in the control's coordinates.
+    virtual juce::Rectangle<int> zoneSaisie() const = 0;
+
+    // Every press of the mouse on the control: no ring after a click, and the right button
+    // opens the menu. True when the press was the menu's.
+    bool appuiSouris (const juce::MouseEvent&);
+
+    // Tells screen readers that the value moved.
+    void valeurChangee();
+
+    Anneau anneau;
+
+private:
+    class ValeurAccessible;
+
+    Unite unite;
+    std::unique_ptr<Saisie> champ;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Controle)
+};
