@@ -28,6 +28,23 @@ function(vorlane_configurer_juce cible)
     target_link_libraries(${cible} PRIVATE juce::juce_recommended_config_flags)
 endfunction()
 
+# About half the time one of our files takes to compile goes into parsing JUCE's headers. A
+# target with many files parses those of the modules it uses once, into a precompiled header:
+# these for the plug-in's shared code and what links it, those for the hosting build and what
+# links it. Making one costs as much as about eight files: small targets go without.
+function(vorlane_entetes_precompilees cible)
+    target_precompile_headers(${cible} PRIVATE ${ARGN})
+    # Our files have our warnings on top of the target's options, and -Wpedantic changes what
+    # the compiler predefines: the precompiled header is made with it too, or it goes unused.
+    if(NOT MSVC)
+        target_compile_options(${cible} PRIVATE -Wpedantic)
+    endif()
+endfunction()
+
+set(VORLANE_ENTETES_PLUGIN <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h>)
+set(VORLANE_ENTETES_HOTE <juce_audio_processors/juce_audio_processors.h>
+                         <juce_audio_formats/juce_audio_formats.h> <juce_gui_basics/juce_gui_basics.h>)
+
 # Debian strips the FLAC, Vorbis and Ogg sources bundled with JUCE: link the system ones
 # (none on Windows, see there).
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")

@@ -5,5 +5,5 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VORLANE_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++-14)")
 endif()
 
-add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g1)
 add_link_options(-fsanitize=address,undefined)
