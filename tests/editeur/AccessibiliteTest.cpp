@@ -1,9 +1,6 @@
 #include "autoreglage/BoutonAuto.h"
 #include "commun/Texte.h"
-#include "editeur/Carte.h"
-#include "editeur/Curseur.h"
-#include "editeur/Fenetre.h"
-#include "processeur/VorlaneProcessor.h"
+#include "editeur/Ouverte.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +14,10 @@ namespace
     using juce::AccessibilityRole;
     using quenmor::autoreglage::Applique;
 
-    class Accessibilite : public ::testing::Test
+    class Accessibilite : public FenetreOuverte
     {
     protected:
-        float valeur (const juce::String& id)   { return processeur.parametres.getRawParameterValue (id)->load(); }
-
         juce::AccessibilityHandler& racine()   { return *editeur->getAccessibilityHandler(); }
-
-        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
-        std::unique_ptr<VorlaneEditor> editeur { static_cast<VorlaneEditor*> (processeur.createEditor()) };
-        fenetre::Bureau bureau { *editeur };
     };
 
     struct Noeud { AccessibilityRole role; const char* titre; const char* valeur; };

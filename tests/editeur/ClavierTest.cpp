@@ -1,9 +1,6 @@
 #include "autoreglage/BoutonAuto.h"
 #include "commun/Texte.h"
-#include "editeur/Carte.h"
-#include "editeur/Curseur.h"
-#include "editeur/Fenetre.h"
-#include "processeur/VorlaneProcessor.h"
+#include "editeur/Ouverte.h"
 #include "theme/Palette.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +15,10 @@ namespace
 
     const juce::ModifierKeys aucune, majuscule (juce::ModifierKeys::shiftModifier);
 
-    class Clavier : public ::testing::Test
+    class Clavier : public FenetreOuverte
     {
     protected:
-        float valeur (const juce::String& id)   { return processeur.parametres.getRawParameterValue (id)->load(); }
-
-        // A setting from the host, as the window sees it at its next tick.
-        void regler (const juce::String& id, float v)
-        {
-            reglerBrut (processeur.parametres, id, v);
-            editeur->timerCallback();
-        }
-
-        static juce::Component* focus()   { return juce::Component::getCurrentlyFocusedComponent(); }
-
-        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
-        std::unique_ptr<VorlaneEditor> editeur { static_cast<VorlaneEditor*> (processeur.createEditor()) };
-        fenetre::Bureau bureau { *editeur };
         VorlaneEditor::BoutonAuto& bouton = *fenetre::enfants<VorlaneEditor::BoutonAuto> (*editeur).at (0);
-        VorlaneEditor::Carte& carte = *fenetre::enfants<VorlaneEditor::Carte> (*editeur).at (0);
-        std::vector<VorlaneEditor::Curseur*> curseurs = fenetre::enfants<VorlaneEditor::Curseur> (*editeur);   // élargir 1, mono 1 …
     };
 }
 

@@ -1,9 +1,6 @@
 #include "commun/Texte.h"
-#include "editeur/Carte.h"
-#include "editeur/Curseur.h"
-#include "editeur/Fenetre.h"
+#include "editeur/Ouverte.h"
 #include "editeur/Saisie.h"
-#include "processeur/VorlaneProcessor.h"
 #include "theme/Palette.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +11,15 @@ namespace
 {
     using juce::KeyPress;
 
-    class Saisies : public ::testing::Test
+    class Saisies : public FenetreOuverte
     {
     protected:
-        float valeur (const juce::String& id)   { return processeur.parametres.getRawParameterValue (id)->load(); }
-
-        void regler (const juce::String& id, float v)
-        {
-            reglerBrut (processeur.parametres, id, v);
-            editeur->timerCallback();
-        }
-
         // Keys as the system hands them over, one character after another.
         void taper (const juce::String& texte)
         {
             for (auto c : texte)
                 bureau.touche (KeyPress ((int) c, {}, c));
         }
-
-        static juce::Component* focus()   { return juce::Component::getCurrentlyFocusedComponent(); }
-
-        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
-        std::unique_ptr<VorlaneEditor> editeur { static_cast<VorlaneEditor*> (processeur.createEditor()) };
-        fenetre::Bureau bureau { *editeur };
-        VorlaneEditor::Carte& carte = *fenetre::enfants<VorlaneEditor::Carte> (*editeur).at (0);
-        std::vector<VorlaneEditor::Curseur*> curseurs = fenetre::enfants<VorlaneEditor::Curseur> (*editeur);   // élargir 1, mono 1 …
     };
 
     // A host that offers its automation menu for every parameter, and notes which it was asked for.
