@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests built with sanitizers, each in its own build folder: the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the tests that run several threads
-# (auto-adjust, network member and leader, editor with audio running) under ThreadSanitizer.
+# (auto-adjust, network member and leader, editor with audio running, the busy session at one
+# rate) under ThreadSanitizer.
 # Any report fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +19,7 @@ ctest --test-dir build-asan --output-on-failure
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITISEURS=thread
 cmake --build build-tsan --target vorlane_tests
-ctest --test-dir build-tsan --output-on-failure -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto|Tailles/SessionDaw)\.'
+# The busy session at one rate, every block size: races hang on how the threads meet, which the
+# block size changes and the rate does not; at every rate it took ten minutes here.
+ctest --test-dir build-tsan --output-on-failure \
+      -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto)\.|^Tailles/SessionDaw\..*_44100Hz$'
