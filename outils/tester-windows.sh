@@ -25,7 +25,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # Wine with no X display has crashed deleting a plug-in's editor window: the tests get one.
-xvfb-run -a ctest --test-dir "$construction" --output-on-failure -j2
+# One at a time: a window another test opens on that display takes the keyboard focus from the
+# window the screen-reader test drives with keys.
+xvfb-run -a ctest --test-dir "$construction" --output-on-failure
 /usr/lib/wine/wineserver64 --wait
 
 outils/windows/tester-installateur.sh "$construction"
