@@ -2,14 +2,14 @@
 # Fuzzes what reaches the plug-in from outside: the saved state a host hands back, the
 # network payloads and the frames a peer sends. Builds the instrumented targets in build-fuzz
 # (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), then runs each one for
-# the given number of seconds (default 20) over a copy of its seed corpus in fuzz/corpus.
+# the given number of seconds (default 40) over a copy of its seed corpus in fuzz/corpus.
 # Fails on any finding and names the input that caused it.
 #
 #   outils/fuzz.sh [seconds per target]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-duree="${1:-20}"
+duree="${1:-40}"
 cibles=(etat message trame)
 declare -A dictionnaires=([etat]=etat.dict [message]=json.dict [trame]=json.dict)
 
