@@ -22,4 +22,4 @@ cmake --build build-tsan --target vorlane_tests
 # The busy session at one rate, every block size: races hang on how the threads meet, which the
 # block size changes and the rate does not; at every rate it took ten minutes here.
 ctest --test-dir build-tsan --output-on-failure \
-      -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto)\.|^Tailles/SessionDaw\..*_44100Hz$'
+      -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto)\.|^Tailles/SessionDaw\..*_44100Hz( |$)'
