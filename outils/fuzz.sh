@@ -15,14 +15,9 @@ declare -A dictionnaires=([etat]=etat.dict [message]=json.dict [trame]=json.dict
 
 outils/paquets.sh clang-14 libclang-rt-14-dev llvm-14
 
-lanceur=()
-if command -v ccache > /dev/null; then
-    lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF "${lanceur[@]}"
+      -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF
 cmake --build build-fuzz --target vorlane_fuzz --parallel 2
 
 # Every run starts from the committed seeds; what it learns and finds stays in build-fuzz.

@@ -17,12 +17,8 @@ outils/windows/dependances.sh "$construction/dependances"
 # The build-time tool of Debian's JUCE runs on Linux; its CMake package is found by path,
 # since the cross build searches the MinGW tree only.
 juce=$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig\.cmake$')")
-lanceur=()
-if command -v ccache >/dev/null; then
-    lanceur=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DJUCE_DIR="$juce" \
     -DVORLANE_DEPENDANCES_WINDOWS="$PWD/$construction/dependances/prefixe" \
-    "${lanceur[@]}" "$@"
+    "$@"
