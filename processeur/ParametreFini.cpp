@@ -3,9 +3,9 @@
 #include <cmath>
 
 ParametreFini::ParametreFini (const juce::ParameterID& id, const juce::String& nom, juce::NormalisableRange<float> p,
-                              float d, const juce::String& unite, Texte t)
+                              float d, const juce::String& unite, Texte t, Lecture l)
     : juce::RangedAudioParameter (id, nom, juce::AudioProcessorParameterWithIDAttributes().withLabel (unite)),
-      plage (std::move (p)), defaut (d), texte (std::move (t)), valeur (d)
+      plage (std::move (p)), defaut (d), texte (std::move (t)), lecture (std::move (l)), valeur (d)
 {
 }
 
@@ -28,5 +28,8 @@ juce::String ParametreFini::getText (float normalise, int) const
 
 float ParametreFini::getValueForText (const juce::String& t) const
 {
-    return convertTo0to1 (t.getFloatValue());
+    if (const auto lue = lecture (t))
+        return convertTo0to1 (*lue);
+
+    return getValue();
 }

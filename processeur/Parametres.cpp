@@ -29,6 +29,9 @@ namespace
     }
 
     juce::NormalisableRange<float> plagePourcent()   { return { 0.0f, 100.0f, 1.0f }; }
+
+    std::optional<float> lireHertz (const juce::String& t)      { return lireSaisie (t, Unite::hertz); }
+    std::optional<float> lirePourcent (const juce::String& t)   { return lireSaisie (t, Unite::pourcent); }
 }
 
 juce::String nomBande (int bande)
@@ -94,6 +97,12 @@ std::optional<float> lireSaisie (const juce::String& texte, Unite unite)
     return valeur;
 }
 
+juce::String texteExact (float valeur, Unite unite)
+{
+    // Legal values are whole hertz and whole percents.
+    return entier (valeur) + (unite == Unite::hertz ? " Hz" : " %");
+}
+
 float aimanterLimite (float hertz, float debut, float fin) noexcept
 {
     const float v = hertz < 1000.0f ? std::round (hertz) : std::round (hertz / 10.0f) * 10.0f;
@@ -112,17 +121,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout creerParametres()
                                                 "Limite haut-m\xc3\xa9" "dium / aigu" };
         disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idLimite (n), 1 }, utf8 (noms[n - 1]), plageLogarithmique (plage), plage.defaut,
-            juce::String(), texteLimite));
+            juce::String(), texteLimite, lireHertz));
     }
 
     for (int n = 1; n <= nombreBandes; ++n)
     {
         disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idElargir (n), 1 }, nomBande (n) + utf8 (" : \xc3\xa9largir"),
-            plagePourcent(), 0.0f, "%", entier));
+            plagePourcent(), 0.0f, "%", entier, lirePourcent));
         disposition.add (std::make_unique<ParametreFini> (
             juce::ParameterID { idMono (n), 1 }, nomBande (n) + " : mono",
-            plagePourcent(), 0.0f, "%", entier));
+            plagePourcent(), 0.0f, "%", entier, lirePourcent));
     }
 
     return disposition;

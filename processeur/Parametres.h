@@ -30,6 +30,10 @@ enum class Unite { hertz, pourcent };
 // as no such number.
 std::optional<float> lireSaisie (const juce::String& texte, Unite unite);
 
+// A plain value written exactly, in the form lireSaisie reads back to the same value:
+// "4870 Hz", "33 %".
+juce::String texteExact (float valeur, Unite unite);
+
 // Nearest legal limit value: whole hertz below 1 kHz, multiples of 10 Hz above, within [debut, fin].
 float aimanterLimite (float hertz, float debut, float fin) noexcept;
 

@@ -189,6 +189,45 @@ TEST (Hote, AValueThatIsNotANumberFromTheHostChangesNothing)
     }
 }
 
+// A host's typed-value field goes through the parameter's text conversion: it reads what the
+// window's own field reads, and text that gives no finite value leaves the parameter where it is.
+TEST (Hote, TextTypedInTheHostReadsAsInTheWindow)
+{
+    const auto p = hote::charger();
+    ASSERT_NE (p, nullptr);
+
+    // Each text gives what the plain number gives, as it always has.
+    struct Cas { const char* nom; const char* texte; const char* nombre; };
+    const Cas lus[] {
+        { "Limite haut-médium / aigu", "4,9 kHz", "4900" }, { "Limite haut-médium / aigu", "4.9k", "4900" },
+        { "Limite haut-médium / aigu", "1.5 kHz", "1500" }, { "Limite haut-médium / aigu", "12,34 kHz", "12340" },
+        { "Limite grave / bas-médium", "250 Hz", "250" },   { "Limite grave / bas-médium", " 250,4 ", "250" },
+        { "Grave : mono", "33 %", "33" },                    { "Grave : mono", "33,4", "33" },
+        { "Aigu : élargir", "+35 %", "35" },                 { "Aigu : élargir", "150", "100" },
+    };
+
+    for (const auto& c : lus)
+    {
+        auto* parametre = hote::parametre (*p, utf8 (c.nom));
+        ASSERT_NE (parametre, nullptr) << c.nom;
+        EXPECT_EQ (parametre->getValueForText (utf8 (c.texte)), parametre->getValueForText (c.nombre)) << c.texte;
+        EXPECT_EQ (parametre->getText (parametre->getValueForText (utf8 (c.texte)), 100),
+                   parametre->getText (parametre->getValueForText (c.nombre), 100)) << c.texte;
+    }
+
+    regler (*p, "Limite haut-médium / aigu", "7000");
+    regler (*p, "Grave : mono", "40");
+
+    for (const auto* texte : { "abc", "", "nan", "inf", "-inf", "1e999", "4,9 MHz", "kHz", "1,2,3", "99999999999999999999999999999999999999999" })
+        for (const auto* nom : { "Limite haut-médium / aigu", "Grave : mono" })
+        {
+            auto* parametre = hote::parametre (*p, utf8 (nom));
+            const float lue = parametre->getValueForText (texte);
+            EXPECT_TRUE (std::isfinite (lue)) << texte;
+            EXPECT_EQ (lue, parametre->getValue()) << nom << " \"" << texte << "\" leaves it where it is";
+        }
+}
+
 #if JUCE_WINDOWS
 // Linux's hosted editor needs an X display; under wine the tests have one.
 TEST (Hote, EditorOpensThroughTheHostAt900By560AndCloses)
