@@ -26,7 +26,10 @@ VorlaneEditor::BoutonAuto::BoutonAuto (VorlaneProcessor& p) : processeur (p)
     setTooltip (utf8 (u8"Auto : lance la lecture et clique. Il \u00e9coute ta piste 6 secondes, puis r\u00e8gle les "
                       u8"boutons d'apr\u00e8s le son. Clique encore pour revenir aux r\u00e9glages d'avant."));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // Tab gives it the keys, a click never does: Auto asks the user to start playback, and the
+    // Space they press for it must reach the host's transport, not press Auto again.
     setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 VorlaneEditor::BoutonAuto::~BoutonAuto() = default;
@@ -47,6 +50,11 @@ void VorlaneEditor::BoutonAuto::mouseDown (const juce::MouseEvent&)
 {
     anneau.masquer();
     repaint();
+
+    // Reached by Tab before, it gives the keys back to the window.
+    if (hasKeyboardFocus (false))
+        if (auto* editeur = findParentComponentOfClass<juce::AudioProcessorEditor>())
+            editeur->grabKeyboardFocus();
 }
 
 void VorlaneEditor::BoutonAuto::mouseUp (const juce::MouseEvent& e)

@@ -5,8 +5,9 @@
 
 // The pill of the header through which the user drives the auto-adjust: one click starts
 // listening, stops it, or undoes an applied result. It keeps nothing of the controller but
-// what it last drew, and polls it on the editor's timer. Enter or Space press it from the
-// keyboard; a screen reader reads its caption as its title and presses it the same way.
+// what it last drew, and polls it on the editor's timer. Enter or Space press it once Tab has
+// given it the keys, which a click never does; a screen reader reads its caption as its title
+// and presses it the same way.
 class VorlaneEditor::BoutonAuto : public juce::Component, public juce::SettableTooltipClient
 {
 public:

@@ -6,6 +6,7 @@
 #include "processeur/VorlaneProcessor.h"
 #include "theme/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 using quenmor::theme::avecAlpha;
@@ -63,7 +64,12 @@ VorlaneEditor::Carte::Carte (VorlaneProcessor& p) : processeur (p)
     suivre();
 }
 
-VorlaneEditor::Carte::~Carte() = default;
+VorlaneEditor::Carte::~Carte()
+{
+    // The window closing in the middle of a drag: the host would keep the limit touched.
+    if (parametreTire != nullptr)
+        parametreTire->endChangeGesture();
+}
 
 std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::Carte::createAccessibilityHandler()
 {
@@ -83,6 +89,12 @@ void VorlaneEditor::Carte::suivre()
 
     if (! change)
         return;
+
+    // Equal values keep their parameters' order, so places do not swap while a drag ties them.
+    std::stable_sort (ordre.begin(), ordre.end(), [this] (size_t a, size_t b) { return valeursLimites[a] < valeursLimites[b]; });
+
+    for (size_t k = 0; k < controles.size(); ++k)
+        controles[k]->lier (*parametres[ordre[k]]);
 
     placerLimites();
     repaint();
@@ -109,13 +121,12 @@ void VorlaneEditor::Carte::placerLimites()
     }
 }
 
-void VorlaneEditor::Carte::regler (size_t k, float hertz)
+void VorlaneEditor::Carte::regler (float hertz)
 {
-    auto& parametre = *parametres[k];
-    const float normalise = parametre.convertTo0to1 (hertz);
+    const float normalise = parametreTire->convertTo0to1 (hertz);
 
-    if (normalise != parametre.getValue())
-        parametre.setValueNotifyingHost (normalise);
+    if (normalise != parametreTire->getValue())
+        parametreTire->setValueNotifyingHost (normalise);
 
     suivre();
 }
@@ -158,7 +169,7 @@ float VorlaneEditor::Carte::positionDe (double frequence) const noexcept
 std::pair<double, double> VorlaneEditor::Carte::bornes (size_t k) const noexcept
 {
     const auto limites = limitesAffichees();
-    const auto plage = plageLimite ((int) k + 1);
+    const auto plage = plageLimite ((int) ordre[k] + 1);
     const double lo = k == 0 ? plage.debut : juce::jmax ((double) plage.debut, ecartMinimal * (double) limites[k - 1]);
     const double hi = k == 2 ? plage.fin : juce::jmin ((double) plage.fin, (double) limites[k + 1] / ecartMinimal);
     return { lo, juce::jmax (hi, lo) };
@@ -356,25 +367,25 @@ void VorlaneEditor::Carte::mouseDown (const juce::MouseEvent& e)
         return;
 
     limiteTiree = i;
-    parametres[(size_t) limiteTiree]->beginChangeGesture();
+    parametreTire = &limite.parametre();
+    parametreTire->beginChangeGesture();
 }
 
 void VorlaneEditor::Carte::mouseDrag (const juce::MouseEvent& e)
 {
-    if (limiteTiree < 0)
+    if (parametreTire == nullptr)
         return;
 
-    const auto k = (size_t) limiteTiree;
-    const auto [lo, hi] = bornes (k);
+    const auto [lo, hi] = bornes ((size_t) limiteTiree);
     const double f = Geometrie (getLocalBounds()).frequence (e.position.x);
 
-    regler (k, (float) juce::jlimit (lo, hi, f));
+    regler ((float) juce::jlimit (lo, hi, f));
 }
 
 void VorlaneEditor::Carte::mouseUp (const juce::MouseEvent&)
 {
-    if (limiteTiree >= 0)
-        parametres[(size_t) limiteTiree]->endChangeGesture();
+    if (auto* parametre = std::exchange (parametreTire, nullptr))
+        parametre->endChangeGesture();
 
     limiteTiree = -1;
     repaint();
@@ -401,9 +412,10 @@ double VorlaneEditor::Carte::Limite::valeurAffichee() const
     return carte.limitesAffichees()[k];
 }
 
+// A screen reader reads the exact value, which the label rounds to a tenth of a kilohertz.
 juce::String VorlaneEditor::Carte::Limite::texteAffiche() const
 {
-    return texteLimite (carte.limitesAffichees()[k]);
+    return texteExact();
 }
 
 void VorlaneEditor::Carte::Limite::suivre()
@@ -433,10 +445,10 @@ double VorlaneEditor::Carte::Limite::cible (Pas pas, int sens) const
 
     // Near 30 Hz a 48th of an octave is less than the whole hertz the limits snap to: move by
     // one snapping step at least, or the key would do nothing.
-    const auto plage = plageLimite ((int) k + 1);
-    const float aimantee = aimanterLimite ((float) depuis, plage.debut, plage.fin);
+    const auto& plage = parametre().getNormalisableRange();
+    const float aimantee = aimanterLimite ((float) depuis, plage.start, plage.end);
 
-    if (aimanterLimite ((float) vers, plage.debut, plage.fin) == aimantee)
+    if (aimanterLimite ((float) vers, plage.start, plage.end) == aimantee)
         vers = aimantee + sens * (aimantee < 1000.0f ? 1.0 : 10.0);
 
     return juce::jlimit (lo, hi, vers);

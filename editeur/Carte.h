@@ -13,6 +13,10 @@
 // placed over its label: the map is the group that holds them, left to right. The mouse stays
 // the map's, which finds the limit under the pointer.
 //
+// The limit parameters may cross (host automation, a leader, a saved state): the pill drawn at
+// a place, its control and its drag then act on the parameter drawn there, so what the user
+// touches is what moves. In order, place k is parameter k.
+//
 // Like the sliders it listens to no parameter (hosts change them on their audio thread): the
 // editor's timer calls suivre(), and the mouse and keys set the limits on the message thread.
 class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient
@@ -46,10 +50,13 @@ public:
     // Where a frequency lies on the plot, in pixels from the left edge.
     float positionDe (double frequence) const noexcept;
 
-    // How far limit k (0 to 2) may go by mouse or keys: within the parameter's range and never
-    // closer than the spreading factor to its neighbours as drawn. When those cross, the low
-    // bound wins.
+    // How far the limit drawn at place k (0 to 2) may go by mouse or keys: within its
+    // parameter's range and never closer than the spreading factor to its neighbours as drawn.
+    // When those cross, the low bound wins.
     std::pair<double, double> bornes (size_t k) const noexcept;
+
+    // The index (0 to 2) of the limit parameter drawn at place k.
+    size_t parametreA (size_t k) const noexcept   { return ordre[k]; }
 
     // The controls of the three limits, left to right.
     Limite& limite (size_t k) noexcept   { return *controles[k]; }
@@ -79,13 +86,15 @@ private:
     // Puts each limit's control over its label.
     void placerLimites();
 
-    // Sets limit k (0 to 2) in hertz as part of the gesture under way.
-    void regler (size_t k, float hertz);
+    // Sets the limit being dragged, in hertz, as part of its gesture.
+    void regler (float hertz);
 
     VorlaneProcessor& processeur;
     std::array<juce::RangedAudioParameter*, 3> parametres;
     std::array<std::unique_ptr<Limite>, 3> controles;
     std::array<float, 3> valeursLimites = limitesParDefaut;
+    std::array<size_t, 3> ordre { 0, 1, 2 };            // place as drawn → limit parameter
+    juce::RangedAudioParameter* parametreTire = nullptr; // the dragged limit's, inside its gesture
     int limiteTiree = -1;
     int limiteSurvolee = -1;
 
@@ -111,6 +120,7 @@ public:
 protected:
     double cible (Pas pas, int sens) const override;
     juce::Rectangle<int> zoneSaisie() const override   { return getLocalBounds(); }
+    std::pair<double, double> bornes() const override   { return carte.bornes (k); }
 
 private:
     friend class Carte;

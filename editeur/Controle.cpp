@@ -6,15 +6,15 @@
 
 #include <cmath>
 
-// What a screen reader reads and sets: the value as shown, and a new value as one host gesture,
-// typed in the same forms as the field takes.
+// What a screen reader reads and sets: the parameter's exact value, and a new value as one host
+// gesture, typed in the same forms as the field takes.
 class VorlaneEditor::Controle::ValeurAccessible : public juce::AccessibilityValueInterface
 {
 public:
     explicit ValeurAccessible (Controle& c) : controle (c) {}
 
     bool isReadOnly() const override                   { return false; }
-    double getCurrentValue() const override            { return controle.valeurAffichee(); }
+    double getCurrentValue() const override            { return controle.valeurExacte(); }
     juce::String getCurrentValueAsString() const override { return controle.texteAffiche(); }
     void setValue (double valeur) override             { controle.regler (valeur); }
 
@@ -26,7 +26,7 @@ public:
 
     AccessibleValueRange getRange() const override
     {
-        const auto& plage = controle.parametre.getNormalisableRange();
+        const auto& plage = controle.parametre().getNormalisableRange();
         return { { plage.start, plage.end }, plage.interval };
     }
 
@@ -34,10 +34,38 @@ private:
     Controle& controle;
 };
 
-VorlaneEditor::Controle::Controle (juce::RangedAudioParameter& p, Unite u) : parametre (p), unite (u)
+VorlaneEditor::Controle::Controle (juce::RangedAudioParameter& p, Unite u) : lie (&p), unite (u)
 {
     setWantsKeyboardFocus (true);
-    setTitle (parametre.getName (100));
+    setTitle (p.getName (100));
+}
+
+void VorlaneEditor::Controle::lier (juce::RangedAudioParameter& p)
+{
+    if (lie == &p)
+        return;
+
+    lie = &p;
+    setTitle (p.getName (100));
+
+    if (auto* accessibilite = getAccessibilityHandler())
+        accessibilite->notifyAccessibilityEvent (juce::AccessibilityEvent::titleChanged);
+}
+
+std::pair<double, double> VorlaneEditor::Controle::bornes() const
+{
+    const auto& plage = parametre().getNormalisableRange();
+    return { plage.start, plage.end };
+}
+
+float VorlaneEditor::Controle::valeurExacte() const
+{
+    return valeurBrute (parametre());
+}
+
+juce::String VorlaneEditor::Controle::texteExact() const
+{
+    return ::texteExact (valeurExacte(), unite);
 }
 
 VorlaneEditor::Controle::~Controle() = default;
@@ -85,21 +113,29 @@ void VorlaneEditor::Controle::regler (double valeur)
     if (! std::isfinite (valeur))
         return;
 
-    const auto& plage = parametre.getNormalisableRange();
-    const float normalise = parametre.convertTo0to1 (juce::jlimit (plage.start, plage.end, (float) valeur));
+    auto& p = parametre();
+    const auto& plage = p.getNormalisableRange();
 
-    if (normalise == parametre.getValue())
+    // What the parameter holds already, read back from the field or a screen reader, stays as it
+    // is, even where the bounds of a limit, which follow its neighbours as drawn, exclude it.
+    if (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, (float) valeur)) == valeurExacte())
         return;
 
-    parametre.beginChangeGesture();
-    parametre.setValueNotifyingHost (normalise);
-    parametre.endChangeGesture();
+    const auto [lo, hi] = bornes();
+    const float normalise = p.convertTo0to1 ((float) juce::jlimit (lo, hi, valeur));
+
+    if (normalise == p.getValue())
+        return;
+
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (normalise);
+    p.endChangeGesture();
     suivre();
 }
 
 void VorlaneEditor::Controle::remettre()
 {
-    regler (parametre.convertFrom0to1 (parametre.getDefaultValue()));
+    regler (parametre().convertFrom0to1 (parametre().getDefaultValue()));
 }
 
 void VorlaneEditor::Controle::ouvrirSaisie()
@@ -120,9 +156,8 @@ void VorlaneEditor::Controle::ouvrirSaisie()
         addChildComponent (*champ);
     }
 
-    const auto etiquette = parametre.getLabel();
     champ->setTitle (getTitle());
-    champ->ouvrir (zoneSaisie(), parametre.getCurrentValueAsText() + (etiquette.isEmpty() ? "" : " " + etiquette));
+    champ->ouvrir (zoneSaisie(), texteExact());
 }
 
 juce::PopupMenu VorlaneEditor::Controle::menuContextuel()
@@ -136,7 +171,7 @@ juce::PopupMenu VorlaneEditor::Controle::menuContextuel()
 
     if (auto* editeur = findParentComponentOfClass<juce::AudioProcessorEditor>())
         if (auto* contexte = editeur->getHostContext())
-            if (const auto hote = contexte->getContextMenuForParameter (&parametre))
+            if (const auto hote = contexte->getContextMenuForParameter (&parametre()))
             {
                 const auto elements = hote->getEquivalentPopupMenu();
 

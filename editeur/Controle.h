@@ -5,6 +5,7 @@
 #include "processeur/Parametres.h"
 
 #include <memory>
+#include <utility>
 
 class Saisie;
 
@@ -27,11 +28,16 @@ public:
     virtual double valeurAffichee() const = 0;
     virtual juce::String texteAffiche() const = 0;
 
+    // What the parameter holds, exactly: the typed-value field and screen readers get it, and
+    // handing it back changes nothing.
+    float valeurExacte() const;
+    juce::String texteExact() const;
+
     // Takes the parameter's current value, repainting what shows it.
     virtual void suivre() = 0;
 
-    // Sets a plain value, clamped to the parameter's range and snapped as it snaps, in one
-    // complete host gesture; no gesture when the parameter already holds it.
+    // Sets a plain value, clamped to the control's bounds and snapped as the parameter snaps, in
+    // one complete host gesture; no gesture when the parameter already holds it.
     void regler (double valeur);
 
     // Puts the parameter back to its default, as a double-click does.
@@ -45,9 +51,15 @@ public:
     // when the host offers them (its automation menu, for one).
     juce::PopupMenu menuContextuel();
 
-    juce::RangedAudioParameter& parametre;
+    juce::RangedAudioParameter& parametre() const noexcept   { return *lie; }
 
 protected:
+    // Binds the control to another parameter (a limit of the map acts on the one drawn where it is).
+    void lier (juce::RangedAudioParameter&);
+
+    // How far keys, typed values and screen readers may take the value: the parameter's range.
+    virtual std::pair<double, double> bornes() const;
+
     // What a key asks for: one step, a fine step (Shift) or a page either way, or an end.
     enum class Pas { normal, fin, page, bout };
 
@@ -69,6 +81,7 @@ protected:
 private:
     class ValeurAccessible;
 
+    juce::RangedAudioParameter* lie;
     Unite unite;
     std::unique_ptr<Saisie> champ;
 

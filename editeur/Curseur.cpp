@@ -4,6 +4,7 @@
 #include "editeur/Texte.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -37,9 +38,9 @@ VorlaneEditor::Curseur::Curseur (juce::AudioProcessorValueTreeState& arbre, cons
     : Controle (*arbre.getParameter (idParametre), Unite::pourcent),
       intitule (texte), couleurDebut (debut), couleurFin (fin), texteValeur (std::move (formater))
 {
-    const auto& plage = parametre.getNormalisableRange();
+    const auto& plage = parametre().getNormalisableRange();
     glissiere.setNormalisableRange ({ (double) plage.start, (double) plage.end, (double) plage.interval });
-    glissiere.setDoubleClickReturnValue (true, parametre.convertFrom0to1 (parametre.getDefaultValue()));
+    glissiere.setDoubleClickReturnValue (true, parametre().convertFrom0to1 (parametre().getDefaultValue()));
     glissiere.addListener (this);
     glissiere.setLookAndFeel (&sansDessin());
     addAndMakeVisible (glissiere);
@@ -48,6 +49,10 @@ VorlaneEditor::Curseur::Curseur (juce::AudioProcessorValueTreeState& arbre, cons
 
 VorlaneEditor::Curseur::~Curseur()
 {
+    // The window closing in the middle of a drag: the host would keep the parameter touched.
+    if (gesteOuvert)
+        parametre().endChangeGesture();
+
     glissiere.removeListener (this);
     glissiere.setLookAndFeel (nullptr);
 }
@@ -57,7 +62,7 @@ void VorlaneEditor::Curseur::suivre()
     if (glissiere.isMouseButtonDown())
         return;
 
-    const double valeur = parametre.convertFrom0to1 (parametre.getValue());
+    const double valeur = parametre().convertFrom0to1 (parametre().getValue());
 
     if (valeur != glissiere.getValue())
     {
@@ -74,32 +79,34 @@ void VorlaneEditor::Curseur::sliderValueChanged (juce::Slider*)
     if (enSuivi)
         return;
 
-    const float normalise = parametre.convertTo0to1 ((float) glissiere.getValue());
+    const float normalise = parametre().convertTo0to1 ((float) glissiere.getValue());
 
-    if (normalise != parametre.getValue())
-        parametre.setValueNotifyingHost (normalise);
+    if (normalise != parametre().getValue())
+        parametre().setValueNotifyingHost (normalise);
 }
 
 void VorlaneEditor::Curseur::sliderDragStarted (juce::Slider*)
 {
-    parametre.beginChangeGesture();
+    if (! std::exchange (gesteOuvert, true))
+        parametre().beginChangeGesture();
 }
 
 void VorlaneEditor::Curseur::sliderDragEnded (juce::Slider*)
 {
-    parametre.endChangeGesture();
+    if (std::exchange (gesteOuvert, false))
+        parametre().endChangeGesture();
 }
 
 double VorlaneEditor::Curseur::cible (Pas pas, int sens) const
 {
-    const auto& plage = parametre.getNormalisableRange();
+    const auto& plage = parametre().getNormalisableRange();
 
     if (pas == Pas::bout)
         return sens < 0 ? plage.start : plage.end;
 
     // A step is the parameter's own, 1 %: it takes whole percents only, so Shift finds nothing finer.
     const double ecart = pas == Pas::page ? (plage.end - plage.start) / 10.0 : plage.interval;
-    return valeurBrute (parametre) + sens * ecart;
+    return valeurBrute (parametre()) + sens * ecart;
 }
 
 juce::Rectangle<int> VorlaneEditor::Curseur::zoneSaisie() const
@@ -141,8 +148,9 @@ void VorlaneEditor::Curseur::Glissiere::mouseDrag (const juce::MouseEvent& e)
 
 void VorlaneEditor::Curseur::Glissiere::mouseUp (const juce::MouseEvent& e)
 {
-    if (! e.mods.isPopupMenu())
-        juce::Slider::mouseUp (e);
+    // JUCE ignores a second button pressed during a drag, then reports the release of the last
+    // one: after left down, right down, left up, right up, that is the right button's.
+    juce::Slider::mouseUp (e);
 }
 
 void VorlaneEditor::Curseur::Glissiere::mouseDoubleClick (const juce::MouseEvent& e)

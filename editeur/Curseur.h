@@ -39,7 +39,8 @@ public:
     static juce::String texteElargir (double valeur);
     static juce::String texteMono (double valeur);
 
-    // The inner slider. A press of the right button is the control's (its menu), never a move.
+    // The inner slider. A press of the right button is the control's (its menu), never a move;
+    // a release always ends the drag, whichever button is let go last.
     class Glissiere : public juce::Slider
     {
     public:
@@ -65,7 +66,8 @@ private:
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
 
-    bool enSuivi = false;   // the slider is being moved to the parameter's value, not by the user
+    bool enSuivi = false;      // the slider is being moved to the parameter's value, not by the user
+    bool gesteOuvert = false;  // a drag's host gesture has begun and not yet ended
     juce::String intitule;
     Entree couleurDebut, couleurFin;
     std::function<juce::String (double)> texteValeur;

@@ -43,7 +43,7 @@ TEST_F (Accessibilite, TheTreeHoldsEveryControlInOrderWithTheTextsTheWindowShows
 {
     reglerBrut (processeur.parametres, idElargir (2), 35.0f);
     reglerBrut (processeur.parametres, idMono (4), 100.0f);
-    reglerBrut (processeur.parametres, idLimite (3), 1000.0f);   // drawn at 1200 Hz, 1.5 × 800
+    reglerBrut (processeur.parametres, idLimite (3), 1000.0f);   // drawn at 1200 Hz, 1.5 × 800, read exactly
     processeur.moteur.mesures.correlation.store (0.82f);
     editeur->timerCallback();
 
@@ -68,7 +68,7 @@ TEST_F (Accessibilite, TheTreeHoldsEveryControlInOrderWithTheTextsTheWindowShows
     verifier (enfants[1]->getChildren(), {
         { AccessibilityRole::slider, u8"Limite grave / bas-m\u00e9dium", "120 Hz" },
         { AccessibilityRole::slider, u8"Limite bas-m\u00e9dium / haut-m\u00e9dium", "800 Hz" },
-        { AccessibilityRole::slider, u8"Limite haut-m\u00e9dium / aigu", "1,2 kHz" },
+        { AccessibilityRole::slider, u8"Limite haut-m\u00e9dium / aigu", "1000 Hz" },
     });
 
     EXPECT_EQ (enfants[2]->getDescription(), utf8 (u8"COMPATIBILIT\u00c9 MONO +0,82 : tient bien en mono"));
@@ -113,8 +113,25 @@ TEST_F (Accessibilite, ValuesSetThroughTheTreeAreOneHostGestureEach)
     gestes.journal.clear();
     limite1.setValueAsString ("1,5 k");
     EXPECT_EQ (valeur (idLimite (2)), 1500.0f);
-    EXPECT_EQ (limite1.getCurrentValueAsString(), utf8 ("1,5 kHz"));
+    EXPECT_EQ (limite1.getCurrentValueAsString(), "1500 Hz");
     EXPECT_EQ (gestes.journal, (std::vector<std::string> { "debut 1", "valeur 1", "fin 1" }));
+
+    // What a reader reads and hands back changes nothing, even a value the label rounds (4,9 kHz)
+    // and that the limit's neighbour, as drawn, would not let it take (it is drawn at 1.5 × 4000 Hz).
+    auto& limite2 = *enfants[1]->getChildren().at (2)->getValueInterface();
+    reglerBrut (processeur.parametres, idLimite (3), 4870.0f);
+    reglerBrut (processeur.parametres, idLimite (2), 4000.0f);
+    editeur->timerCallback();
+    for (auto* limite : { &limite1, &limite2 })
+    {
+        gestes.journal.clear();
+        limite->setValueAsString (limite->getCurrentValueAsString());
+        limite->setValue (limite->getCurrentValue());
+        EXPECT_TRUE (gestes.journal.empty()) << limite->getCurrentValueAsString();
+    }
+    EXPECT_EQ (limite2.getCurrentValueAsString(), "4870 Hz");
+    EXPECT_EQ (valeur (idLimite (2)), 4000.0f);
+    EXPECT_EQ (valeur (idLimite (3)), 4870.0f);
 
     // Text that reads as no value, or a value that is not a number, changes nothing.
     gestes.journal.clear();

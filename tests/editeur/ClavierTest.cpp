@@ -1,9 +1,14 @@
 #include "autoreglage/BoutonAuto.h"
 #include "commun/Texte.h"
 #include "editeur/Ouverte.h"
+#include "editeur/Saisie.h"
 #include "theme/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
 
 // The window driven from the keyboard, keys going through JUCE's dispatch as a host's window
 // hands them over: Tab, the keys of a slider and of a limit, Auto, and the keys left to the host.
@@ -160,6 +165,83 @@ TEST_F (Clavier, EnterOrSpacePressesAuto)
     EXPECT_EQ (processeur.autoReglage.etat.load(), quenmor::autoreglage::Repos);
 }
 
+// Auto asks the user to start playback: the Space they press then must reach the host. A click
+// never gives Auto the keys, whether the window or a control had them, or Auto itself by Tab.
+TEST_F (Clavier, AfterAClickOnAutoSpaceGoesToTheHost)
+{
+    processeur.prepareToPlay (48000.0, 512);
+    const auto centre = bouton.getLocalBounds().getCentre().toFloat();
+    const std::function<void()> avant[] {
+        [&] { bureau.cliquer (*editeur, { 300.0f, 540.0f }); },
+        [&] { curseurs[3]->grabKeyboardFocus(); },
+        [&] { while (focus() != &bouton) bureau.touche (KeyPress (KeyPress::tabKey)); },
+    };
+
+    for (size_t i = 0; i < std::size (avant); ++i)
+    {
+        avant[i]();
+        bureau.cliquer (bouton, centre);
+        ASSERT_EQ (processeur.autoReglage.etat.load(), quenmor::autoreglage::Ecoute) << i;
+        EXPECT_NE (focus(), &bouton) << i;
+
+        EXPECT_FALSE (bureau.touche (KeyPress (KeyPress::spaceKey))) << i;
+        EXPECT_EQ (processeur.autoReglage.etat.load(), quenmor::autoreglage::Ecoute) << i << ": still listening";
+
+        bureau.cliquer (bouton, centre);
+        ASSERT_EQ (processeur.autoReglage.etat.load(), quenmor::autoreglage::Repos) << i;
+    }
+}
+
+// Limits set out of order (by the host, a leader, a saved state) are drawn sorted: the pill the
+// user takes, by the mouse, the keys or a typed value, moves the parameter drawn there, within
+// the same bounds as a drag.
+TEST_F (Clavier, CrossedLimitsMoveWhereTheyAreDrawn)
+{
+    regler (idLimite (1), 1500.0f);
+    regler (idLimite (2), 800.0f);   // drawn: 800, 1500, 5000
+    ASSERT_EQ (carte.limitesAffichees(), (std::array<float, 3> { 800.0f, 1500.0f, 5000.0f }));
+    EXPECT_EQ (carte.limite (0).getTitle(), utf8 (u8"Limite bas-m\u00e9dium / haut-m\u00e9dium"));
+    EXPECT_EQ (carte.limite (1).getTitle(), utf8 (u8"Limite grave / bas-m\u00e9dium"));
+
+    // Up on the leftmost pill: the parameter at 800 Hz, a twelfth of an octave up.
+    fenetre::Gestes gestes (processeur);
+    carte.limite (0).grabKeyboardFocus();
+    EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::upKey)));
+    EXPECT_NEAR (valeur (idLimite (2)), 800.0f * std::pow (2.0f, 1.0f / 12.0f), 1.0f);
+    EXPECT_EQ (valeur (idLimite (1)), 1500.0f);
+    EXPECT_EQ (gestes.journal, (std::vector<std::string> { "debut 1", "valeur 1", "fin 1" }));
+    EXPECT_EQ (focus(), &carte.limite (0));
+    EXPECT_LT (carte.limite (0).getX(), carte.limite (1).getX()) << "the focused control stays over its pill";
+
+    // End: as far as a drag goes, 1.5 below its right-hand neighbour.
+    EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::endKey)));
+    EXPECT_EQ (valeur (idLimite (2)), 1000.0f);
+
+    // Dragging the leftmost pill moves that parameter and no other.
+    gestes.journal.clear();
+    const juce::Point<float> prise (carte.positionDe (carte.limitesAffichees()[0]), 150.0f);
+    bureau.boutons (carte, prise, juce::ModifierKeys::leftButtonModifier);
+    bureau.boutons (carte, { carte.positionDe (400.0), 150.0f }, juce::ModifierKeys::leftButtonModifier);
+    bureau.boutons (carte, { carte.positionDe (400.0), 150.0f }, {});
+    EXPECT_NEAR (valeur (idLimite (2)), 400.0f, 8.0f);
+    EXPECT_EQ (valeur (idLimite (1)), 1500.0f);
+    EXPECT_EQ (gestes.journal.front(), "debut 1");
+    EXPECT_EQ (gestes.journal.back(), "fin 1");
+    EXPECT_TRUE (gestes.bienFormes());
+
+    // A value typed on the middle pill, beyond its right-hand neighbour, stops at 5000 / 1.5
+    // within its parameter's range (30 to 2000 Hz).
+    gestes.journal.clear();
+    carte.limite (1).grabKeyboardFocus();
+    EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::returnKey)));
+    EXPECT_EQ (carte.limite (1).saisie()->getText(), "1500 Hz");
+    for (auto c : juce::String ("9000"))
+        bureau.touche (KeyPress ((int) c, {}, c));
+    EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::returnKey)));
+    EXPECT_EQ (valeur (idLimite (1)), 2000.0f);
+    EXPECT_EQ (gestes.journal, (std::vector<std::string> { "debut 0", "valeur 0", "fin 0" }));
+}
+
 // Space runs the host's transport and the host has shortcuts of its own: whatever is focused,
 // a key the window has no use for goes back to the host and changes nothing.
 TEST_F (Clavier, KeysTheWindowHasNoUseForGoOnToTheHost)
@@ -196,12 +278,15 @@ TEST_F (Clavier, KeysTheWindowHasNoUseForGoOnToTheHost)
 // background picture, the map and the Auto button are light cards.
 TEST_F (Clavier, TheFocusRingShowsAfterTabNeverAfterAClick)
 {
-    struct Cas { const char* nom; juce::Component* controle; juce::Colour accent; juce::Point<float> clic; juce::Rectangle<int> zone; };
+    // A click keeps the focus on a slider or a limit; on Auto it gives it back to the window.
+    struct Cas { const char* nom; juce::Component* controle; juce::Colour accent; juce::Point<float> clic;
+                 juce::Rectangle<int> zone; juce::Component* focusApresClic; };
     const Cas cas[] {
-        { "slider", curseurs[2], paletteSombre.accent, { 30.0f, 8.0f }, {} },   // clicked on its caption
-        { "limit", &carte.limite (1), paletteClaire.accent, carte.limite (1).getLocalBounds().getCentre().toFloat(), {} },
+        { "slider", curseurs[2], paletteSombre.accent, { 30.0f, 8.0f }, {}, curseurs[2] },   // clicked on its caption
+        { "limit", &carte.limite (1), paletteClaire.accent, carte.limite (1).getLocalBounds().getCentre().toFloat(), {},
+          &carte.limite (1) },
         // Inside the pill, clear of its outline, which is drawn in the same accent.
-        { "Auto", &bouton, paletteClaire.accent, { 89.0f, 15.0f }, { 30, 2, 118, 2 } },
+        { "Auto", &bouton, paletteClaire.accent, { 89.0f, 15.0f }, { 30, 2, 118, 2 }, editeur.get() },
     };
 
     for (const auto& c : cas)
@@ -219,15 +304,15 @@ TEST_F (Clavier, TheFocusRingShowsAfterTabNeverAfterAClick)
             ASSERT_TRUE (bureau.touche (KeyPress (KeyPress::tabKey))) << c.nom;
         EXPECT_GT (anneau(), 100) << c.nom << ": after Tab";
 
-        // A click on the control keeps the focus on it, and takes the ring away.
+        // A click on the control takes the ring away.
         bureau.cliquer (*c.controle, c.clic);
-        EXPECT_EQ (focus(), c.controle) << c.nom;
+        EXPECT_EQ (focus(), c.focusApresClic) << c.nom;
         EXPECT_EQ (anneau(), 0) << c.nom << ": after a click";
 
         // Focus that arrives by a click shows none either.
         bureau.cliquer (*editeur, { 300.0f, 540.0f });
         bureau.cliquer (*c.controle, c.clic);
-        EXPECT_EQ (focus(), c.controle) << c.nom;
+        EXPECT_EQ (focus(), c.focusApresClic == c.controle ? c.controle : editeur.get()) << c.nom;
         EXPECT_EQ (anneau(), 0) << c.nom << ": focused by a click";
     }
 }

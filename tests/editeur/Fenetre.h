@@ -93,6 +93,10 @@ namespace fenetre
         }
 
         void bouger (juce::Point<float> p)   { cible.mouseMove (evenement (p, 0)); }
+
+        // The buttons the next events report as held.
+        juce::ModifierKeys boutons { juce::ModifierKeys::leftButtonModifier };
+
         void entrer (juce::Point<float> p)   { cible.mouseEnter (evenement (p, 0)); }
         void sortir (juce::Point<float> p)   { cible.mouseExit (evenement (p, 0)); }
         void cliquer (juce::Point<float> p)  { appuyer (p); relacher (p); }
@@ -109,7 +113,7 @@ namespace fenetre
         {
             const auto maintenant = juce::Time::getCurrentTime();
             return { juce::Desktop::getInstance().getMainMouseSource(), p,
-                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                     boutons,
                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                      &cible, &cible, maintenant, appui, maintenant, clics, glisse };
         }
@@ -290,12 +294,19 @@ namespace fenetre
         void cliquer (juce::Component& cible, juce::Point<float> p,
                       juce::ModifierKeys bouton = juce::ModifierKeys::leftButtonModifier)
         {
-            const auto ici = getLocalPoint (&cible, p);
-            instant += 1000;   // far apart: never a double-click
-            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, ici, bouton,
+            boutons (cible, p, bouton);
+            boutons (cible, p, juce::ModifierKeys());
+        }
+
+        // The mouse at a point of a component with these buttons held, as the system reports
+        // each press, release or move: any order of buttons, drags included. Presses come far
+        // apart: never a double-click.
+        void boutons (juce::Component& cible, juce::Point<float> p, juce::ModifierKeys tenus)
+        {
+            instant += tenus.isAnyMouseButtonDown() && ! tenusAvant.isAnyMouseButtonDown() ? 1000 : 10;
+            tenusAvant = tenus;
+            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, getLocalPoint (&cible, p), tenus,
                                          juce::MouseInputSource::defaultPressure, 0.0f, instant);
-            getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, ici, juce::ModifierKeys(),
-                                         juce::MouseInputSource::defaultPressure, 0.0f, instant + 10);
         }
 
     protected:
@@ -318,6 +329,7 @@ namespace fenetre
         static juce::Displays& ecrans()   { return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()); }
 
         juce::int64 instant = juce::Time::currentTimeMillis();
+        juce::ModifierKeys tenusAvant;
         bool ecranFactice = false;
     };
 }

@@ -69,9 +69,9 @@ TEST_F (Saisies, TypedValuesAreClampedSnappedAndSetInOneGesture)
         { 0, "33", 33 },        { 0, "33 %", 33 },      { 0, "33,4", 33 },     { 0, "33.6%", 34 },
         { 0, "+35 %", 35 },     { 0, "150", 100 },      { 0, "-5", 0 },
         { 1, "250", 250 },      { 1, "250 Hz", 250 },   { 1, "1,5 k", 1500 },  { 1, "1.5 kHz", 1500 },
-        { 1, "1500", 1500 },    { 1, "1234", 1230 },    { 1, "20000", 8000 },  { 1, "50", 100 },
-        // Typed, a limit goes where it is told, as close to its neighbours as the user wants.
-        { 1, "130 Hz", 130 },
+        { 1, "1500", 1500 },    { 1, "1234", 1230 },
+        // Typed, a limit stops where a drag does: 1.5 × 120 Hz, 5000 Hz / 1.5 snapped.
+        { 1, "130 Hz", 180 },   { 1, "50", 180 },       { 1, "20000", 3330 },
     };
 
     for (const auto& c : cas)
@@ -140,7 +140,7 @@ TEST_F (Saisies, TextThatDoesNotReadKeepsTheFieldOpenInTheAlertColour)
 TEST_F (Saisies, TheFieldOpensOverTheValueWithAValueThatReadsBack)
 {
     regler (idMono (1), 100.0f);   // shown as "mono pur"
-    regler (idLimite (3), 12340.0f);
+    regler (idLimite (3), 4870.0f); // shown as "4,9 kHz"
 
     for (auto* controle : { static_cast<VorlaneEditor::Controle*> (curseurs[1]), static_cast<VorlaneEditor::Controle*> (&carte.limite (2)) })
     {
@@ -157,8 +157,10 @@ TEST_F (Saisies, TheFieldOpensOverTheValueWithAValueThatReadsBack)
         EXPECT_TRUE (gestes.journal.empty());
     }
 
+    // The exact value, which the label rounds.
     EXPECT_EQ (curseurs[1]->saisie()->getText(), "100 %");
-    EXPECT_EQ (carte.limite (2).saisie()->getText(), utf8 ("12,34 kHz"));
+    EXPECT_EQ (carte.limite (2).saisie()->getText(), "4870 Hz");
+    EXPECT_EQ (valeur (idLimite (3)), 4870.0f);
 
     // Over the value, at the right of the slider's text row.
     EXPECT_EQ (curseurs[1]->saisie()->getBounds(), juce::Rectangle<int> (86, 0, 64, 17));
