@@ -359,6 +359,20 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
         x = cible > x ? std::min (x + pas, cible) : std::max (x - pas, cible);
     };
 
+    // At rest on one band, the listen is that band's mid and scaled side as they are: the
+    // weighted sum, all its other weights 0, gives the same bits.
+    int seule = -1;
+    bool cotes = false;
+
+    for (size_t k = 0; k < 4 && ecouteAuRepos && fondu >= 1.0f; ++k)
+    {
+        if (poids.mid[k] == 1.0f || poids.coteAuMilieu[k] == 1.0f)
+        {
+            seule = (int) k;
+            cotes = poids.coteAuMilieu[k] == 1.0f;
+        }
+    }
+
     auto parcourir = [&] (auto repos)
     {
         std::array<Paire, 4> facteurs;
@@ -394,36 +408,48 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
             for (size_t k = 0; k < 4; ++k)
                 bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
 
-            // (m_k, g_k·s_k) per band: the normal mix sums them, the listen weighs them.
-            std::array<Paire, 4> b;
-            for (size_t k = 0; k < 4; ++k)
-                b[k] = bandes[k][j] * facteurs[k];
+            double sortieG, sortieD;
 
-            double mid = 0.0, cote = 0.0;
-            for (size_t k = 0; k < 4; ++k)
+            if (seule >= 0)
             {
-                mid += (double) poids.mid[k] * b[k].mid() + (double) poids.coteAuMilieu[k] * b[k].cote();
-                cote += (double) poids.cote[k] * b[k].cote();
+                const Paire b = bandes[(size_t) seule][j] * facteurs[(size_t) seule];   // (m_k, g_k·s_k)
+                sortieG = cotes ? b.cote() : b.mid() + b.cote();
+                sortieD = cotes ? b.cote() : b.mid() - b.cote();
             }
-
-            double sortieG = mid + cote, sortieD = mid - cote;
-            const float entreeG = gauche[i], entreeD = droite[i];
-
-            if (fondu < 1.0f)
+            else
             {
-                double normalG = entreeG, normalD = entreeD;
+                // (m_k, g_k·s_k) per band: the normal mix sums them, the listen weighs them.
+                std::array<Paire, 4> b;
+                for (size_t k = 0; k < 4; ++k)
+                    b[k] = bandes[k][j] * facteurs[k];
 
-                if (m > 0.0f)
+                double mid = 0.0, cote = 0.0;
+                for (size_t k = 0; k < 4; ++k)
                 {
-                    const Paire ms = b[0] + b[1] + b[2] + b[3];
-                    const double M = ms.mid(), S = ms.cote(), f = m;
-                    normalG = (M + S - entreeG) * f + entreeG;
-                    normalD = (M - S - entreeD) * f + entreeD;
+                    mid += (double) poids.mid[k] * b[k].mid() + (double) poids.coteAuMilieu[k] * b[k].cote();
+                    cote += (double) poids.cote[k] * b[k].cote();
                 }
 
-                const double f = fondu;
-                sortieG = (sortieG - normalG) * f + normalG;
-                sortieD = (sortieD - normalD) * f + normalD;
+                sortieG = mid + cote;
+                sortieD = mid - cote;
+
+                if (fondu < 1.0f)
+                {
+                    const float entreeG = gauche[i], entreeD = droite[i];
+                    double normalG = entreeG, normalD = entreeD;
+
+                    if (m > 0.0f)
+                    {
+                        const Paire ms = b[0] + b[1] + b[2] + b[3];
+                        const double M = ms.mid(), S = ms.cote(), f = m;
+                        normalG = (M + S - entreeG) * f + entreeG;
+                        normalD = (M - S - entreeD) * f + entreeD;
+                    }
+
+                    const double f = fondu;
+                    sortieG = (sortieG - normalG) * f + normalG;
+                    sortieD = (sortieD - normalD) * f + normalD;
+                }
             }
 
             const float g32 = static_cast<float> (sortieG), d32 = static_cast<float> (sortieD);
