@@ -88,7 +88,8 @@ TEST (EcouteHote, AltClickHearsTheLowestBandAloneUntilEscapeARenderOrTheWindowCl
     const double tout = grave();
     EXPECT_LT (tout, 0.01) << "white noise has little below 120 Hz";
 
-    ASSERT_TRUE (cliquerEcran (x, y, { XK_Alt_L })) << "no X display with the test extension";
+    ASSERT_TRUE (focaliserEcran (x, y)) << "no X display with the test extension";
+    ASSERT_TRUE (cliquerEcran (x, y, { XK_Alt_L }));
     attendre (200);
     EXPECT_GT (grave(), 0.8);
 

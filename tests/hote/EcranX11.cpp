@@ -71,6 +71,20 @@ bool cliquerEcran (int x, int y, std::initializer_list<unsigned long> touchesTen
     });
 }
 
+bool focaliserEcran (int x, int y)
+{
+    return simuler ([&] (Display* ecran)
+    {
+        Window fenetre = DefaultRootWindow (ecran), enfant = None;
+        int fx = 0, fy = 0;
+
+        while (XTranslateCoordinates (ecran, DefaultRootWindow (ecran), fenetre, x, y, &fx, &fy, &enfant) && enfant != None)
+            fenetre = enfant;
+
+        XSetInputFocus (ecran, fenetre, RevertToPointerRoot, CurrentTime);
+    });
+}
+
 bool taperEcran (unsigned long touche)
 {
     return simuler ([&] (Display* ecran)

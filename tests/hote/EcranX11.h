@@ -15,6 +15,10 @@
 // or no extension.
 bool cliquerEcran (int x, int y, std::initializer_list<unsigned long> touchesTenues = {});
 
+// Gives the keyboard to the innermost window at a point of the screen, as a window manager that
+// focuses on click would: Xvfb runs none, and the focus may be left wherever an earlier window was.
+bool focaliserEcran (int x, int y);
+
 // A real key pressed and released (an X key symbol, such as XK_Escape), for the window that has
 // the X server's focus.
 bool taperEcran (unsigned long touche);
