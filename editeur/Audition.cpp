@@ -43,22 +43,15 @@ void VorlaneEditor::Audition::basculer (EcouteBande ecoute)
     ecouter (ecoute == actuelle() ? EcouteBande {} : ecoute);
 }
 
-bool VorlaneEditor::Audition::appui (const juce::MouseEvent& e, int bande, juce::Component& parent)
+void VorlaneEditor::Audition::appui (const juce::MouseEvent& e, int bande, juce::Component& parent)
 {
     if (bande < 0 || bande > 3)
-        return false;
+        return;
 
     if (e.mods.isPopupMenu())
-    {
         menu (bande).showMenuAsync (juce::PopupMenu::Options().withMousePosition().withParentComponent (&parent));
-        return true;
-    }
-
-    if (! e.mods.isAltDown())
-        return false;
-
-    basculer (seule (bande));
-    return true;
+    else if (e.mods.isAltDown())
+        basculer (seule (bande));
 }
 
 bool VorlaneEditor::Audition::touche (const juce::KeyPress& k, int bande)

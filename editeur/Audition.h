@@ -23,9 +23,9 @@ public:
     // The same listen again turns it off.
     void basculer (EcouteBande ecoute);
 
-    // A press on band 0 … 3 of the map away from the limits: Alt+click toggles "Bande seule",
-    // the right button opens the listening menu. True when the press was one of these.
-    bool appui (const juce::MouseEvent&, int bande, juce::Component& parent);
+    // A press on band 0 … 3 of the map away from the limits (−1: off the plot): Alt+click toggles
+    // "Bande seule", the right button opens the listening menu inside the parent.
+    void appui (const juce::MouseEvent&, int bande, juce::Component& parent);
 
     // A key on band 0 … 3's slider (−1: on no band): S toggles "Bande seule", Shift+S "Côtés
     // seuls"; Escape anywhere returns to "Tout" while a listen is on. True when the key was used.

@@ -208,7 +208,6 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
 
     const auto reglages = processeur.reglagesActuels();
     const auto limites = limitesAffichees();
-
     const auto ecoute = processeur.ecouteChoisie.load();
 
     for (int i = 0; i < 4; ++i)
