@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 // The engine's cost per stereo sample, and the share of one core one instance takes at 48 kHz,
 // steady and with all three limits automated (filters redesigned as they glide); beside it, in
 // the same run, its two-lane form (processors without AVX) and the plain scalar engine the
-// tests compare both with bit for bit.
+// tests compare both with bit for bit. Then the engine while one band, or its side, is listened
+// to alone, beside the same run with no listen.
 namespace
 {
     // The engine as it runs on processors without AVX.
@@ -21,9 +23,8 @@ namespace
     };
 
     template <typename Engin>
-    void mesurer (benchmark::State& etat)
+    void jouer (benchmark::State& etat, bool limitesAutomatisees, EcouteBande ecoute)
     {
-        const bool limitesAutomatisees = etat.range (1) != 0;
         const int bloc = (int) etat.range (0);
         const int longueur = 48000;
         std::mt19937 alea (1);
@@ -61,7 +62,10 @@ namespace
                 r.limites = { 80 + 200 * t, 500 + 2000 * t, 3000 + 9000 * t };
             }
 
-            m->traiter (g.data(), d.data(), bloc, r);
+            if constexpr (std::is_same_v<Engin, Moteur>)
+                m->traiter (g.data(), d.data(), bloc, r, ecoute);
+            else
+                m->traiter (g.data(), d.data(), bloc, r);
             benchmark::DoNotOptimize (g.data());
             benchmark::DoNotOptimize (d.data());
         }
@@ -73,8 +77,22 @@ namespace
         etat.counters["coeur_pct_48k"] = benchmark::Counter (echantillons / 48000.0 / 100.0, benchmark::Counter::kIsRate
                                                                                           | benchmark::Counter::kInvert);
     }
+
+    template <typename Engin>
+    void mesurer (benchmark::State& etat)
+    {
+        jouer<Engin> (etat, etat.range (1) != 0, {});
+    }
+
+    // 0: no listen; 1: the second band alone; 2: its side alone.
+    void ecouter (benchmark::State& etat)
+    {
+        const EcouteBande::Mode modes[] { EcouteBande::Mode::tout, EcouteBande::Mode::bandeSeule, EcouteBande::Mode::cotesSeuls };
+        jouer<Moteur> (etat, false, { modes[etat.range (1)], 1 });
+    }
 }
 
 BENCHMARK_TEMPLATE (mesurer, Moteur)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
 BENCHMARK_TEMPLATE (mesurer, MoteurSansAvx)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
 BENCHMARK_TEMPLATE (mesurer, MoteurReference)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1 } })->ArgNames ({ "bloc", "limites_automatisees" });
+BENCHMARK (ecouter)->ArgsProduct ({ { 32, 128, 512, 2048 }, { 0, 1, 2 } })->ArgNames ({ "bloc", "ecoute" });

@@ -1,6 +1,7 @@
 #include "editeur/Carte.h"
 
 #include "editeur/Accessibilite.h"
+#include "editeur/Audition.h"
 #include "editeur/Polices.h"
 #include "editeur/Texte.h"
 #include "processeur/VorlaneProcessor.h"
@@ -136,6 +137,21 @@ std::array<float, 3> VorlaneEditor::Carte::limitesAffichees() const noexcept
     return ordonnerLimites (valeursLimites);
 }
 
+int VorlaneEditor::Carte::bandeSousPointeur (int x, int y) const noexcept
+{
+    const Geometrie geo (getLocalBounds());
+
+    if ((float) x < bord || (float) x >= bord + geo.pw || y < 0 || (float) y >= geo.ph + 2.0f * bord)
+        return -1;
+
+    int bande = 0;
+
+    for (const float limite : limitesAffichees())
+        bande += (float) x >= geo.x (limite) ? 1 : 0;
+
+    return bande;
+}
+
 int VorlaneEditor::Carte::limiteSousPointeur (int x, int y) const noexcept
 {
     const Geometrie geo (getLocalBounds());
@@ -203,12 +219,20 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
 
     const auto reglages = processeur.reglagesActuels();
     const auto limites = limitesAffichees();
+    const auto ecoute = processeur.ecouteChoisie.load();
 
     for (int i = 0; i < 4; ++i)
     {
         const float x0 = i == 0 ? bord : geo.x (limites[(size_t) i - 1]);
         const float x1 = i == 3 ? bord + geo.pw : geo.x (limites[(size_t) i]);
         peindreBande (g, geo, i, x0, x1, gainCote (reglages.mono[(size_t) i], reglages.elargir[(size_t) i]));
+
+        // While one band is listened to, the others step back.
+        if (ecoute.mode != EcouteBande::Mode::tout && ecoute.bande != i)
+        {
+            g.setColour (avecAlpha (couleurs.cadre, 166));
+            g.fillRect (juce::Rectangle<float> (x0, bord, x1 - x0, geo.ph));
+        }
     }
 
     for (int i = 0; i < 3; ++i)
@@ -292,9 +316,17 @@ void VorlaneEditor::Carte::peindreBande (juce::Graphics& g, const Geometrie& geo
 
     const juce::Rectangle<int> boite (juce::roundToInt (x0 + 6.0f), 14, juce::roundToInt (x1 - x0 - 12.0f),
                                       juce::roundToInt (geo.yb - 18.0f));
-    g.setColour (couleurs.texteSecondaire);
+    const auto ecoute = processeur.ecouteChoisie.load();
+    const bool ecoutee = ecoute.mode != EcouteBande::Mode::tout && ecoute.bande == bande;
+    g.setColour (ecoutee ? couleurs.accent : couleurs.texteSecondaire);
     g.setFont (police (11.5f, true));
     g.drawFittedText (nomBande (bande + 1), boite, juce::Justification::centredTop, 1, 0.7f);
+
+    if (ecoutee)
+    {
+        g.setFont (police (10.0f, true));
+        g.drawFittedText (Audition::etiquette (ecoute), boite.withTrimmedTop (15), juce::Justification::centredTop, 1, 0.7f);
+    }
 
     g.setColour (modifie (facteur) ? couleurs.textePrincipal : couleurs.texteDiscret);
     g.setFont (police (11.0f, modifie (facteur)));
@@ -356,6 +388,9 @@ void VorlaneEditor::Carte::mouseDown (const juce::MouseEvent& e)
         // Away from the limits a press focuses the window, as anywhere else on it.
         if (isShowing() && getParentComponent() != nullptr)
             getParentComponent()->grabKeyboardFocus();
+
+        if (surAppuiBande != nullptr)
+            surAppuiBande (e, bandeSousPointeur (e.x, e.y));
 
         return;
     }

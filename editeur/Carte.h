@@ -3,6 +3,7 @@
 #include "editeur/Controle.h"
 #include "processeur/Reglages.h"
 
+#include <functional>
 #include <utility>
 
 // The band map: the four bands on a logarithmic axis from 20 Hz to 20 kHz, a ribbon per band
@@ -46,6 +47,12 @@ public:
 
     // The limit within 9 px of a mouse position (the right-hand one on a tie), or −1.
     int limiteSousPointeur (int x, int y) const noexcept;
+
+    // The band (0 to 3) under a mouse position on the plot, or −1.
+    int bandeSousPointeur (int x, int y) const noexcept;
+
+    // A press away from every limit, with the band under it (or −1): the window's listening.
+    std::function<void (const juce::MouseEvent&, int bande)> surAppuiBande;
 
     // Where a frequency lies on the plot, in pixels from the left edge.
     float positionDe (double frequence) const noexcept;

@@ -1,6 +1,7 @@
 #include "editeur/VorlaneEditor.h"
 
 #include "autoreglage/BoutonAuto.h"
+#include "editeur/Audition.h"
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
 #include "editeur/Decor.h"
@@ -52,7 +53,14 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
     quenmor::theme::paletteActive = &quenmor::theme::paletteClaire;
     decor = std::make_unique<Decor> (RessourcesVorlane::fond_jpg, (size_t) RessourcesVorlane::fond_jpgSize);
 
+    audition = std::make_unique<Audition> (p, [this] (const juce::String& texte)
+    {
+        if (annoncer != nullptr)
+            annoncer (texte);
+    });
     carte = std::make_unique<Carte> (p);
+    audition->surChangement = [this] { carte->repaint(); };
+    carte->surAppuiBande = [this] (const juce::MouseEvent& e, int bande) { audition->appui (e, bande, *this); };
     carte->setTitle (utf8 (titreCarte));
     carte->setTooltip (utf8 (titreCarte) + utf8 (infoCarte));
     addAndMakeVisible (*carte);
@@ -182,8 +190,21 @@ void VorlaneEditor::timerCallback()
     rafraichit();
 }
 
+int VorlaneEditor::bandeFocalisee() const
+{
+    for (size_t i = 0; i < curseursElargir.size(); ++i)
+        if (curseursElargir[i]->hasKeyboardFocus (true) || curseursMono[i]->hasKeyboardFocus (true))
+            return (int) i;
+
+    return -1;
+}
+
 bool VorlaneEditor::keyPressed (const juce::KeyPress& touche)
 {
+    // The sliders leave S and Escape to the window, which listens to their band.
+    if (audition->touche (touche, bandeFocalisee()))
+        return true;
+
     // With the window itself focused, Tab and Shift+Tab enter the controls at either end; with
     // a control focused, JUCE moves on by itself. Every other key goes back to the host.
     const auto modificateurs = touche.getModifiers().withoutMouseButtons();

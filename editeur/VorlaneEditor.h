@@ -20,6 +20,9 @@ class VorlaneProcessor;
 // Every control is reached by Tab in the order it is seen: Auto, the three limits left to
 // right, then each band's two sliders. The window takes the focus when clicked and leaves the
 // keys it has no use for to the host.
+//
+// One band, or its side, can be listened to alone (Audition): Alt+click or the right button on
+// the band in the map, S or Shift+S on its sliders, Escape to hear everything again.
 class VorlaneEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
@@ -28,6 +31,7 @@ public:
     class Carte;
     class Image;
     class BoutonAuto;
+    class Audition;
     struct Decor;
 
     explicit VorlaneEditor (VorlaneProcessor&);
@@ -58,7 +62,11 @@ private:
     void peindreLibelles (juce::Graphics&);
     void peindrePied (juce::Graphics&);
 
+    // The band under a focused slider (0 to 3), or −1.
+    int bandeFocalisee() const;
+
     VorlaneProcessor& processeur;
+    std::unique_ptr<Audition> audition;   // before the controls that call it: it goes last
     std::unique_ptr<Carte> carte;
     std::unique_ptr<Image> image;
     std::array<std::unique_ptr<Curseur>, 4> curseursElargir, curseursMono;

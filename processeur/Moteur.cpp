@@ -46,6 +46,7 @@ void Moteur::preparer (double fs) noexcept
 
     gainsLisses = { 1.0f, 1.0f, 1.0f, 1.0f };
     melange = 0.0f;
+    fonduEcoute = 0.0f;
 
     moyenneGauche2 = moyenneDroite2 = moyenneProduit = 0.0;
     moyennesBandes = {};
@@ -166,10 +167,33 @@ void Moteur::separer (const Tranche& x, std::array<Tranche, 4>& bandes, int n) n
     somme (basBande2, hautBande2, bandes[1]);
 }
 
-void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& reglages) noexcept
+// A listen asked for from "Tout" starts from its own mix; "Tout" keeps the weights where they
+// are, so that leaving a listen is a plain crossfade back to the normal output.
+void Moteur::viser (EcouteBande ecoute) noexcept
+{
+    cibleFonduEcoute = ecoute.mode == EcouteBande::Mode::tout ? 0.0f : 1.0f;
+
+    if (ecoute.mode == EcouteBande::Mode::tout)
+        return;
+
+    const auto k = (size_t) std::min<int> (ecoute.bande, 3);
+    ciblesEcoute = {};
+
+    if (ecoute.mode == EcouteBande::Mode::bandeSeule)
+        ciblesEcoute.mid[k] = ciblesEcoute.cote[k] = 1.0f;
+    else
+        ciblesEcoute.coteAuMilieu[k] = 1.0f;
+
+    if (fonduEcoute == 0.0f)
+        poidsEcoute = ciblesEcoute;
+}
+
+void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute) noexcept
 {
     if (gauche == nullptr || droite == nullptr || nombre <= 0)
         return;
+
+    viser (ecoute);
 
     std::array<float, 4> cibles;
     bool neutre = true;
@@ -208,7 +232,11 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
         {
             separer (x, bandes, n);
         }
-        melanger (bandes, gauche + debut, droite + debut, n, cibles, cibleMelange, p);
+        // Nothing of the listen's mix runs unless a listen is on or fading.
+        if (fonduEcoute == 0.0f && cibleFonduEcoute == 0.0f)
+            melanger (bandes, gauche + debut, droite + debut, n, cibles, cibleMelange, p);
+        else
+            melangerEcoute (bandes, gauche + debut, droite + debut, n, cibles, cibleMelange, p);
     }
 
     mesures.position.store (p, std::memory_order_release);
@@ -305,4 +333,151 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
     moyenneDroite2 = dd;
     moyenneProduit = gd;
     melange = m;
+}
+
+// The same while a listen is on or fading: the output goes from the normal mix to the listen's,
+// in which each band's mid and scaled side count with their weights, all of them gliding.
+void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
+                             const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept
+{
+    auto gains = gainsLisses;
+    auto bandesMoyennes = moyennesBandes;
+    double gg = moyenneGauche2, dd = moyenneDroite2, gd = moyenneProduit;
+    float m = melange;
+    const double K = coefMesure;
+    const auto KK = Paire::memes (K);
+
+    bool auRepos = m == cibleMelange;
+    for (size_t k = 0; k < 4; ++k)
+        auRepos = auRepos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+
+    auto poids = poidsEcoute;
+    float fondu = fonduEcoute;
+    const bool ecouteAuRepos = fondu == cibleFonduEcoute && poids == ciblesEcoute;
+    const auto vers = [pas = pasMelange] (float& x, float cible)
+    {
+        x = cible > x ? std::min (x + pas, cible) : std::max (x - pas, cible);
+    };
+
+    // At rest on one band, the listen is that band's mid and scaled side as they are: the
+    // weighted sum, all its other weights 0, gives the same bits.
+    int seule = -1;
+    bool cotes = false;
+
+    for (size_t k = 0; k < 4 && ecouteAuRepos && fondu >= 1.0f; ++k)
+    {
+        if (poids.mid[k] == 1.0f || poids.coteAuMilieu[k] == 1.0f)
+        {
+            seule = (int) k;
+            cotes = poids.coteAuMilieu[k] == 1.0f;
+        }
+    }
+
+    auto parcourir = [&] (auto repos)
+    {
+        std::array<Paire, 4> facteurs;
+        for (size_t k = 0; k < 4; ++k)
+            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto j = (size_t) i;
+
+            if constexpr (! decltype (repos)::value)
+            {
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    gains[k] += (cibles[k] - gains[k]) * coefGain;
+                    facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+                }
+
+                m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
+            }
+
+            if (! ecouteAuRepos)
+            {
+                vers (fondu, cibleFonduEcoute);
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    vers (poids.mid[k], ciblesEcoute.mid[k]);
+                    vers (poids.coteAuMilieu[k], ciblesEcoute.coteAuMilieu[k]);
+                    vers (poids.cote[k], ciblesEcoute.cote[k]);
+                }
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+                bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+
+            double sortieG, sortieD;
+
+            if (seule >= 0)
+            {
+                const Paire b = bandes[(size_t) seule][j] * facteurs[(size_t) seule];   // (m_k, g_k·s_k)
+                sortieG = cotes ? b.cote() : b.mid() + b.cote();
+                sortieD = cotes ? b.cote() : b.mid() - b.cote();
+            }
+            else
+            {
+                // (m_k, g_k·s_k) per band: the normal mix sums them, the listen weighs them.
+                std::array<Paire, 4> b;
+                for (size_t k = 0; k < 4; ++k)
+                    b[k] = bandes[k][j] * facteurs[k];
+
+                double mid = 0.0, cote = 0.0;
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    mid += (double) poids.mid[k] * b[k].mid() + (double) poids.coteAuMilieu[k] * b[k].cote();
+                    cote += (double) poids.cote[k] * b[k].cote();
+                }
+
+                sortieG = mid + cote;
+                sortieD = mid - cote;
+
+                if (fondu < 1.0f)
+                {
+                    const float entreeG = gauche[i], entreeD = droite[i];
+                    double normalG = entreeG, normalD = entreeD;
+
+                    if (m > 0.0f)
+                    {
+                        const Paire ms = b[0] + b[1] + b[2] + b[3];
+                        const double M = ms.mid(), S = ms.cote(), f = m;
+                        normalG = (M + S - entreeG) * f + entreeG;
+                        normalD = (M - S - entreeD) * f + entreeD;
+                    }
+
+                    const double f = fondu;
+                    sortieG = (sortieG - normalG) * f + normalG;
+                    sortieD = (sortieD - normalD) * f + normalD;
+                }
+            }
+
+            const float g32 = static_cast<float> (sortieG), d32 = static_cast<float> (sortieD);
+            gauche[i] = g32;
+            droite[i] = d32;
+
+            const double g = g32, d = d32;
+            gg += (g * g - gg) * K;
+            dd += (d * d - dd) * K;
+            gd += (g * d - gd) * K;
+
+            p = (p + 1) & (Mesures::tailleTrace - 1);
+            mesures.traceGauche[(size_t) p].store (g32, std::memory_order_relaxed);
+            mesures.traceDroite[(size_t) p].store (d32, std::memory_order_relaxed);
+        }
+    };
+
+    if (auRepos)
+        parcourir (std::true_type {});
+    else
+        parcourir (std::false_type {});
+
+    gainsLisses = gains;
+    moyennesBandes = bandesMoyennes;
+    moyenneGauche2 = gg;
+    moyenneDroite2 = dd;
+    moyenneProduit = gd;
+    melange = m;
+    poidsEcoute = poids;
+    fonduEcoute = fondu;
 }

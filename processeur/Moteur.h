@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processeur/Biquad.h"
+#include "processeur/EcouteBande.h"
 #include "processeur/Mesures.h"
 #include "processeur/Paire.h"
 #include "processeur/Reglages.h"
@@ -21,7 +22,12 @@ public:
     void preparer (double frequence) noexcept;
 
     // Processes both channels in place. Does nothing without a right channel or samples.
-    void traiter (float* gauche, float* droite, int nombre, const Reglages& reglages) noexcept;
+    // `ecoute` is what the output carries: a change fades over 20 ms, and with "Tout" at rest
+    // the output is the same bits as if no listen had ever been asked for.
+    void traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute = {}) noexcept;
+
+    // Back to "Tout" at once, without a fade: a render plays everything from its first sample.
+    void couperEcoute() noexcept   { fonduEcoute = 0.0f; }
 
     // The limit frequencies the crossover is gliding through, Hz.
     const std::array<double, 3>& limitesLissees() const noexcept   { return frequencesLissees; }
@@ -66,6 +72,22 @@ private:
     void enParallele (Cascade premiere, Cascade seconde, int n) noexcept;
     void melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                    const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
+    void melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
+                         const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
+
+    // A listen's mix, per band: the weight of its mid and of its scaled side in the mid heard,
+    // and of its scaled side in the side heard.
+    struct PoidsEcoute
+    {
+        std::array<float, 4> mid {}, coteAuMilieu {}, cote {};
+
+        bool operator== (const PoidsEcoute& autre) const noexcept
+        {
+            return mid == autre.mid && coteAuMilieu == autre.coteAuMilieu && cote == autre.cote;
+        }
+    };
+
+    void viser (EcouteBande ecoute) noexcept;
 
     const bool avx;
     double frequence = 48000.0;
@@ -77,4 +99,9 @@ private:
     float coefGain = 0.0f, coefFrequence = 0.0f, melange = 0.0f, pasMelange = 0.0f;
     double moyenneGauche2 = 0.0, moyenneDroite2 = 0.0, moyenneProduit = 0.0, coefMesure = 0.0;
     std::array<Paire, 4> moyennesBandes {};   // per band: mean of mid², mean of side²
+
+    // The output goes from the normal mix (0) to the listen's (1) and the weights move, in
+    // straight lines over 20 ms, towards the targets set at each call.
+    PoidsEcoute poidsEcoute, ciblesEcoute;
+    float fonduEcoute = 0.0f, cibleFonduEcoute = 0.0f;
 };

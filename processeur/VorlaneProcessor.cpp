@@ -84,7 +84,15 @@ void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::Mid
 
     float* gauche = canaux > 0 ? tampon.getWritePointer (0) : nullptr;
     float* droite = traites == 2 ? tampon.getWritePointer (1) : nullptr;
-    moteur.traiter (gauche, droite, tampon.getNumSamples(), reglagesActuels());
+    auto demandee = ecouteChoisie.load (std::memory_order_relaxed);
+
+    if (isNonRealtime())
+    {
+        demandee = {};
+        moteur.couperEcoute();
+    }
+
+    moteur.traiter (gauche, droite, tampon.getNumSamples(), reglagesActuels(), demandee);
 }
 
 juce::AudioProcessorEditor* VorlaneProcessor::createEditor()

@@ -44,6 +44,10 @@ public:
 
     juce::AudioProcessorValueTreeState parametres;
     Moteur moteur;
+
+    // What the user listens to, set by the window and read once per block. A render plays
+    // "Tout" whatever it holds; Auto's capture always takes the input.
+    std::atomic<EcouteBande> ecouteChoisie { EcouteBande {} };
     quenmor::reseau::Membre membre { "Vorlane", "plugin", JucePlugin_VersionString };
 
 private:

@@ -1,7 +1,8 @@
 // Renders the plug-in window at its default size to a PNG, as a user sees it while a stereo
-// mix plays: the clip goes through the processor first, then the editor is drawn.
+// mix plays: the clip goes through the processor first, then the editor is drawn. A second
+// picture, when named, shows the same while the user listens to the band "Haut-médium" alone.
 //
-// Usage: vorlane-image-fenetre <picture.png>
+// Usage: vorlane-image-fenetre <picture.png> [<listen.png>]
 
 #include "Extrait.h"
 #include "processeur/VorlaneProcessor.h"
@@ -32,39 +33,50 @@ namespace
             p.processBlock (tampon, midi);
         }
     }
+
+    // The window after the clip, with the listen given (none: "Tout"), written to a PNG.
+    bool rendre (EcouteBande ecoute, const char* chemin)
+    {
+        constexpr double frequence = 48000.0;
+        constexpr int bloc = 512;
+
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
+        processeur.prepareToPlay (frequence, bloc);
+        regler (processeur);
+        processeur.ecouteChoisie = ecoute;
+        jouer (processeur, extraitMusical (frequence, 2.3), bloc);
+
+        const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
+        const auto image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
+
+        const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (chemin);
+        fichier.getParentDirectory().createDirectory();
+        fichier.deleteFile();
+        juce::FileOutputStream flux (fichier);
+
+        if (! flux.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, flux))
+        {
+            std::cerr << "cannot write " << fichier.getFullPathName() << std::endl;
+            return false;
+        }
+
+        std::cout << fichier.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")" << std::endl;
+        return true;
+    }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: vorlane-image-fenetre <image.png>" << std::endl;
+        std::cerr << "usage: vorlane-image-fenetre <image.png> [<ecoute.png>]" << std::endl;
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
-    constexpr double frequence = 48000.0;
-    constexpr int bloc = 512;
 
-    VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
-    processeur.prepareToPlay (frequence, bloc);
-    regler (processeur);
-    jouer (processeur, extraitMusical (frequence, 2.3), bloc);
-
-    const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
-    const auto image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
-
-    const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    fichier.getParentDirectory().createDirectory();
-    fichier.deleteFile();
-    juce::FileOutputStream flux (fichier);
-
-    if (! flux.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, flux))
-    {
-        std::cerr << "cannot write " << fichier.getFullPathName() << std::endl;
+    if (! rendre ({}, argv[1]))
         return 1;
-    }
 
-    std::cout << fichier.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")" << std::endl;
-    return 0;
+    return argc == 3 && ! rendre ({ EcouteBande::Mode::bandeSeule, 2 }, argv[2]) ? 1 : 0;
 }

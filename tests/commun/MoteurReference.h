@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processeur/Biquad.h"
+#include "processeur/EcouteBande.h"
 #include "processeur/Reglages.h"
 
 #include <array>
@@ -8,7 +9,8 @@
 #include <vector>
 
 // The width engine written the plain way, one sample and one channel at a time, two banks of
-// scalar sections. The real engine must give the same bits.
+// scalar sections. The real engine must give the same bits. A listen here takes over at once,
+// with no fade: the real engine's output, once its fade is over.
 struct MoteurReference
 {
     struct Banc
@@ -50,6 +52,7 @@ struct MoteurReference
     int position = 0;
     float correlation = 1;
     std::array<float, 4> largeur {}, niveau { -100, -100, -100, -100 };
+    EcouteBande ecoute;
 
     void preparer (double f)
     {
@@ -121,6 +124,14 @@ struct MoteurReference
                 const double M = m[0] + m[1] + m[2] + m[3];
                 outL = (M + S - inL) * melange + inL;
                 outR = (M - S - inR) * melange + inR;
+            }
+            if (ecoute.mode != EcouteBande::Mode::tout)
+            {
+                const size_t k = ecoute.bande;
+                const double Sk = (double) gains[k] * s[k];
+                const bool seule = ecoute.mode == EcouteBande::Mode::bandeSeule;
+                outL = seule ? m[k] + Sk : Sk;
+                outR = seule ? m[k] - Sk : Sk;
             }
             g[i] = (float) outL;
             d[i] = (float) outR;

@@ -282,3 +282,39 @@ TEST_F (Carte, TheLimitUnderTheMouseIsHighlighted)
     souris.sortir ({ -5.0f, 100.0f });
     EXPECT_GT (fenetre::ecart (couleur (poignee (800.0)), paletteClaire.accentVif), 60);
 }
+
+// The band listened to has its name in the accent colour and, under it, what is heard ("ÉCOUTE"
+// or "CÔTÉS"); the other bands fade into the card.
+TEST_F (Carte, ABandListenedToSaysSoAndTheOthersStepBack)
+{
+    const auto nom = [&] (int i) { return juce::Rectangle<int> (colonne (i) - 47, 14, 80, 14); };
+    const auto etiquette = [&] (int i) { return juce::Rectangle<int> (colonne (i) - 47, 29, 80, 13); };
+    const auto accent = paletteClaire.accent;
+    const auto secondaire = paletteClaire.texteSecondaire;
+
+    const auto avant = fenetre::rendre (carte);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_GT (fenetre::compter (avant, nom (i), secondaire, 12), 10) << i;
+        EXPECT_EQ (fenetre::compter (avant, nom (i), accent, 40), 0) << i;
+        EXPECT_EQ (fenetre::compter (avant, etiquette (i), accent, 40), 0) << i;
+    }
+
+    std::vector<juce::Image> etiquettes;
+    for (const auto mode : { EcouteBande::Mode::bandeSeule, EcouteBande::Mode::cotesSeuls })
+    {
+        processeur.ecouteChoisie = { mode, 1 };
+        const auto image = fenetre::rendre (carte);
+        EXPECT_GT (fenetre::compter (image, nom (1), accent, 40), 10);
+        EXPECT_GT (fenetre::compter (image, etiquette (1), accent, 40), 10);
+        etiquettes.push_back (image.getClippedImage (etiquette (1)));
+
+        for (const int i : { 0, 2, 3 })
+        {
+            EXPECT_EQ (fenetre::compter (image, nom (i), secondaire, 12), 0) << i;
+            EXPECT_GT (fenetre::compter (image, nom (i), secondaire.interpolatedWith (paletteClaire.cadre, 0.65f), 20), 10) << i;
+        }
+    }
+
+    EXPECT_FALSE (fenetre::identiques (etiquettes[0], etiquettes[1])) << "\"ÉCOUTE\" and \"CÔTÉS\" read the same";
+}

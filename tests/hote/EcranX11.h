@@ -7,7 +7,18 @@
 // properties with. JUCE only looks some of them up, and the server refuses a property named
 // by no atom, which ends the process.
 
+#include <initializer_list>
+
 // A real left click at a point of the screen, through the X server's test extension: the
-// window under it, whichever process or library owns it, receives it as from a mouse.
-// False when there is no display or no extension.
-bool cliquerEcran (int x, int y);
+// window under it, whichever process or library owns it, receives it as from a mouse, with
+// the keys given (X key symbols, such as XK_Alt_L) held down. False when there is no display
+// or no extension.
+bool cliquerEcran (int x, int y, std::initializer_list<unsigned long> touchesTenues = {});
+
+// Gives the keyboard to the innermost window at a point of the screen, as a window manager that
+// focuses on click would: Xvfb runs none, and the focus may be left wherever an earlier window was.
+bool focaliserEcran (int x, int y);
+
+// A real key pressed and released (an X key symbol, such as XK_Escape), for the window that has
+// the X server's focus.
+bool taperEcran (unsigned long touche);

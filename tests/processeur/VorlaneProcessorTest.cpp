@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace
 {
     using Disposition = juce::AudioProcessor::BusesLayout;
@@ -133,6 +136,8 @@ TEST (VorlaneProcessor, ProcessBlockNeitherAllocatesNorLocks)
         mono1->setValueNotifyingHost ((float) (bloc % 7) / 7.0f);
         b.makeCopyOf (source);
         auto& entree = bloc % 10 == 9 ? silence : b;
+        // A listen comes and goes, as the window sets it.
+        p.ecouteChoisie = bloc % 40 < 20 ? EcouteBande {} : EcouteBande { EcouteBande::Mode::bandeSeule, (std::uint8_t) (bloc % 4) };
 
         const SurveillanceTempsReel surveillance;
         p.processBlock (entree, midi);
@@ -151,4 +156,60 @@ TEST (VorlaneProcessor, ProcessBlockNeitherAllocatesNorLocks)
     const auto tas = std::make_unique<std::vector<int>> (100);
     EXPECT_GE (controle.allocations(), 2);
     EXPECT_EQ (controle.verrous(), 1);
+}
+
+// Whatever the window listens to, a render (a host's bounce or freeze) plays everything from its
+// first block, and Auto hears the input.
+TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsListenedTo)
+{
+    VorlaneProcessor ecoutant { VorlaneProcessor::Reseau::absent }, normal { VorlaneProcessor::Reseau::absent };
+    const auto source = tampon (2, 512, 60);
+    juce::AudioBuffer<float> entendu;
+    std::atomic<bool> analysee { false };
+    juce::MidiBuffer midi;
+
+    for (auto* p : { &ecoutant, &normal })
+    {
+        reglerBrut (p->parametres, "mono1", 100.0f);
+        p->prepareToPlay (48000.0, 512);
+    }
+
+    ecoutant.ecouteChoisie = { EcouteBande::Mode::cotesSeuls, 2 };
+    ecoutant.autoReglage.analyse = [&] (const juce::AudioBuffer<float>& capture, double)
+    {
+        entendu.makeCopyOf (capture);
+        analysee = true;
+        return quenmor::autoreglage::Resultat {};
+    };
+    ecoutant.autoReglage.basculer (ecoutant.parametres);
+
+    auto jouer = [&] (bool rendu)
+    {
+        auto a = source, b = source;
+        ecoutant.setNonRealtime (rendu);
+        normal.setNonRealtime (rendu);
+        ecoutant.processBlock (a, midi);
+        normal.processBlock (b, midi);
+        return std::equal (a.getReadPointer (0), a.getReadPointer (0) + 512, b.getReadPointer (0))
+            && std::equal (a.getReadPointer (1), a.getReadPointer (1) + 512, b.getReadPointer (1));
+    };
+
+    EXPECT_FALSE (jouer (false));
+    EXPECT_FALSE (jouer (false));
+    EXPECT_TRUE (jouer (true));
+    EXPECT_TRUE (jouer (true));
+    EXPECT_FALSE (jouer (false));
+
+    while (ecoutant.autoReglage.ecrits.load() < ecoutant.autoReglage.longueurCapture())
+        jouer (false);
+
+    ecoutant.autoReglage.timerCallback();
+    for (int i = 0; i < 5000 && ! analysee; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (analysee);
+
+    ASSERT_EQ (entendu.getNumSamples(), ecoutant.autoReglage.longueurCapture());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < entendu.getNumSamples(); ++i)
+            ASSERT_EQ (entendu.getSample (c, i), source.getSample (c, i % 512)) << c << " " << i;
 }
