@@ -29,7 +29,7 @@ valeur() { "$wine" reg query "$cle" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s
 [ -f "$installateur" ] || echec "$installateur absent (cible paquet_windows)"
 
 # The process that holds the module, as a host with the plug-in loaded.
-compilateur=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$construction/CMakeCache.txt")
+compilateur=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$construction"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
 tenir="$construction/tenir-module.exe"
 "$compilateur" -municode -static -O1 -o "$tenir" "$(dirname "$0")/tenir-module.cpp"
 
