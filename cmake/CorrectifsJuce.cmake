@@ -13,14 +13,25 @@
 #                                    thread-local storage is allocated on each thread's first
 #                                    use of it (MinGW's emulated TLS, which also locks, and ELF
 #                                    modules loaded with dlopen): the host's audio thread paid
-#                                    a heap call in its first process call. The threads are
-#                                    now kept in a few atomic slots.
+#                                    a heap call in its first process call. Each instance now
+#                                    keeps those threads in a few atomic slots, and a thread
+#                                    that finds them all taken marks its parameter instead, so
+#                                    none is left out however many there are
+#                                    (juce_VST3HostParameterChanges.h, which the patch adds).
+#
+# The copy is redone when a fix changes, when the installed package's version changes, or when
+# a file the fixes touch changes in the installed modules; configuring again after an upgrade
+# of the package is enough, and the build configures again by itself when those files or the
+# package's own list of files change.
 
 set(VORLANE_CORRECTIFS_JUCE
     "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-canaux-par-reference.patch"
     "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-sans-thread-local.patch")
 
 find_program(VORLANE_PATCH patch REQUIRED)
+# Debian's packages of the modules, when the system has Debian's package tools.
+find_program(VORLANE_DPKG_QUERY dpkg-query)
+set(VORLANE_PAQUETS_JUCE juce-modules-source juce-modules-source-data)
 
 # Call right after find_package(JUCE): copies, patches, and redirects the module targets.
 function(vorlane_corriger_juce)
@@ -28,13 +39,33 @@ function(vorlane_corriger_juce)
     set(copie "${CMAKE_BINARY_DIR}/juce/modules")
     set(temoin "${CMAKE_BINARY_DIR}/juce/correctifs.txt")
 
-    # What the copy was made from: the installed modules and the content of every fix.
+    # What the copy was made from: the installed modules, their package's version, and the
+    # content of every fix and of every installed file it touches. A file the fixes add counts
+    # as absent.
     set(empreinte "${origine}")
+    set(dependances ${VORLANE_CORRECTIFS_JUCE})
+    if(VORLANE_DPKG_QUERY)
+        execute_process(COMMAND "${VORLANE_DPKG_QUERY}" -W -f=\${Package}=\${Version}\n ${VORLANE_PAQUETS_JUCE}
+                        OUTPUT_VARIABLE versions ERROR_QUIET)
+        string(APPEND empreinte "\n${versions}")
+        file(GLOB listes "/var/lib/dpkg/info/juce-modules-source*.list")
+        list(APPEND dependances ${listes})
+    endif()
     foreach(correctif IN LISTS VORLANE_CORRECTIFS_JUCE)
         file(SHA256 "${correctif}" somme)
         string(APPEND empreinte "\n${somme}")
+        file(STRINGS "${correctif}" touches REGEX "^\\+\\+\\+ b/")
+        foreach(ligne IN LISTS touches)
+            string(REGEX REPLACE "^\\+\\+\\+ b/([^\t\r]*).*" "\\1" fichier "${ligne}")
+            set(somme "absent")
+            if(EXISTS "${origine}/${fichier}")
+                file(SHA256 "${origine}/${fichier}" somme)
+                list(APPEND dependances "${origine}/${fichier}")
+            endif()
+            string(APPEND empreinte "\n${fichier} ${somme}")
+        endforeach()
     endforeach()
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORLANE_CORRECTIFS_JUCE})
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dependances})
 
     set(actuelle "")
     if(EXISTS "${temoin}")

@@ -10,7 +10,7 @@ set(nom "Vorlane-${VERSION}-win64")
 file(MAKE_DIRECTORY "${SORTIE}")
 
 execute_process(
-    COMMAND "${MAKENSIS}" -V2 -NOCD
+    COMMAND "${MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8
         "-DVERSION=${VERSION}" "-DBUNDLE=${BUNDLE}" "-DCHEF=${CHEF}" "-DLICENCE=${LICENCE}"
         "-DSORTIE=${SORTIE}/${nom}-setup.exe"
         "${SCRIPT_NSIS}"

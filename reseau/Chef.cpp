@@ -1,15 +1,24 @@
 #include "reseau/Chef.h"
 
 #include "reseau/Messages.h"
+#include "reseau/Trame.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace quenmor::reseau
 {
+    namespace
+    {
+        // How often a queue the socket did not take whole is tried again.
+        constexpr int intervalleEcritureMs = 20;
+
+        double maintenant()   { return juce::Time::getMillisecondCounterHiRes(); }
+    }
+
     void Chef::Client::connectionMade()
     {
-        sendMessage (versBloc (creerObjet ({ { "type", "bienvenue" } })));
+        chef.envoyer (*this, creerObjet ({ { "type", "bienvenue" } }));
     }
 
     void Chef::Client::connectionLost()
@@ -28,6 +37,7 @@ namespace quenmor::reseau
     {
         vivant.reset();
         surChangement = nullptr;
+        stopTimer();
         stop();
 
         // Destroyed outside the lock: a connection's destruction waits for its callbacks.
@@ -61,13 +71,81 @@ namespace quenmor::reseau
     {
         for (const auto& [client, fiche] : fiches)
             if (fiche.numero == numero)
-                return client->sendMessage (versBloc (message));
+                return envoyer (*client, message);
 
         return false;
     }
 
+    bool Chef::envoyer (Client& client, const juce::var& message)
+    {
+        if (client.retire)
+            return false;
+
+        const bool avaitEnAttente = ! client.envoi.estVide();
+
+        if (! client.envoi.ajouter (ecrireTrame (versBloc (message)), maintenant()))
+        {
+            abandonner (client);
+            return false;
+        }
+
+        // Bytes already queued go first: the timer writes them, this frame after them.
+        if (avaitEnAttente)
+            return true;
+
+        if (! ecrire (client))
+            return false;
+
+        if (! client.envoi.estVide())
+        {
+            enAttente.push_back (&client);
+            if (! isTimerRunning())
+                startTimer (intervalleEcritureMs);
+        }
+
+        return true;
+    }
+
+    bool Chef::ecrire (Client& client)
+    {
+        if (client.envoi.ecrire (client, maintenant()))
+            return true;
+
+        abandonner (client);
+        return false;
+    }
+
+    void Chef::abandonner (Client& client)
+    {
+        // Shut now, so the member sees the end at once; the connection object goes with the
+        // lost ones.
+        client.fermer();
+        retirerClient (client);
+    }
+
+    void Chef::timerCallback()
+    {
+        // A client dropped here leaves enAttente through retirerClient: work on a copy.
+        const auto clientsEnAttente = enAttente;
+
+        for (auto* client : clientsEnAttente)
+            if (! client->retire)
+                ecrire (*client);
+
+        enAttente.erase (std::remove_if (enAttente.begin(), enAttente.end(),
+                                         [] (Client* c) { return c->envoi.estVide(); }),
+                         enAttente.end());
+
+        if (enAttente.empty())
+            stopTimer();
+    }
+
     void Chef::traiterMessage (Client& client, const juce::var& message)
     {
+        // A message read before the client was dropped.
+        if (client.retire)
+            return;
+
         auto& fiche = fiches[&client];
 
         if (fiche.numero == 0)
@@ -107,6 +185,11 @@ namespace quenmor::reseau
 
     void Chef::retirerClient (Client& client)
     {
+        if (client.retire)
+            return;
+
+        client.retire = true;
+        enAttente.erase (std::remove (enAttente.begin(), enAttente.end(), &client), enAttente.end());
         fiches.erase (&client);
 
         if (surChangement)

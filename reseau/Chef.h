@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reseau/FileEnvoi.h"
 #include "reseau/Liaison.h"
 
 #include <functional>
@@ -15,7 +16,13 @@ namespace quenmor::reseau
     // never makes one; a leader program does.
     //
     // Everything but accepting happens on the message thread: the table is read there too.
-    class Chef : public ServeurLiaisons
+    //
+    // The message thread never waits on a member: what it sends is queued per member and
+    // written as the socket takes it, retried every few tens of milliseconds, within the same
+    // bounds as a member's sends (FileEnvoi). A member that stops reading is dropped, as a
+    // lost one.
+    class Chef : public ServeurLiaisons,
+                 private juce::Timer
     {
     public:
         struct FicheMembre
@@ -41,8 +48,8 @@ namespace quenmor::reseau
         // The member table, one record per connection that has sent a message.
         const std::map<Client*, FicheMembre>& table() const noexcept   { return fiches; }
 
-        // Sends a message to the member of that number; false when no connected member has it
-        // or the send failed.
+        // Queues a message for the member of that number; false when no connected member has
+        // it, or when its queue is full or its connection failed, which drops it.
         bool envoyerA (int numero, const juce::var& message);
 
         // Connections accepted and not yet destroyed.
@@ -57,7 +64,14 @@ namespace quenmor::reseau
         Liaison* createConnectionObject() override;
 
     private:
+        bool envoyer (Client& client, const juce::var& message);
+        // Writes what the client's socket takes now; drops the client when it has to be.
+        bool ecrire (Client& client);
+        void abandonner (Client& client);
+        void timerCallback() override;
+
         int prochainNumero = 1;
+        std::vector<Client*> enAttente;   // clients with bytes queued; message thread only
         std::mutex verrou;   // guards clients
         std::vector<std::unique_ptr<Client>> clients;
         std::shared_ptr<bool> vivant = std::make_shared<bool> (true);
@@ -73,10 +87,14 @@ namespace quenmor::reseau
         ~Client() override   { disconnect(); }
 
     private:
+        friend class Chef;
+
         void connectionMade() override;
         void connectionLost() override;
         void messageReceived (const juce::MemoryBlock& bloc) override;
 
         Chef& chef;
+        FileEnvoi envoi;        // message thread only
+        bool retire = false;    // message thread only
     };
 }

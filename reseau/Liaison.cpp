@@ -126,24 +126,6 @@ namespace quenmor::reseau
         return socket != nullptr && socket->isConnected() && lecteur->isThreadRunning();
     }
 
-    bool Liaison::sendMessage (const juce::MemoryBlock& message)
-    {
-        const auto trame = ecrireTrame (message);
-        const auto taille = (int) trame.getSize();
-
-        for (int ecrits = 0; ecrits < taille;)
-        {
-            const int n = ecrireSansAttendre (juce::addBytesToPointer (trame.getData(), ecrits), taille - ecrits);
-
-            if (n < 0 || (n == 0 && attendreEcriture (attenteLectureMs) < 0))
-                return false;
-
-            ecrits += n;
-        }
-
-        return true;
-    }
-
     int Liaison::ecrireSansAttendre (const void* octets, int taille)
     {
         const juce::ScopedReadLock lecture (verrouSocket);

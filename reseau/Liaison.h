@@ -13,8 +13,9 @@ namespace quenmor::reseau
     // read closes the connection and is reported once through connectionLost(), and nothing
     // is allocated before a length has been accepted.
     //
-    // Its socket never blocks: the reading thread waits at most 100 ms at a time, and an owner
-    // that must never wait on the network writes with ecrireSansAttendre().
+    // Its socket never blocks: the reading thread waits at most 100 ms at a time, and owners
+    // write with ecrireSansAttendre(), through a bounded queue (FileEnvoi), so that no peer
+    // that stops reading holds up a thread of theirs.
     //
     // Subclasses call disconnect() in their destructor, so that no callback reaches a
     // half-destroyed object.
@@ -37,10 +38,6 @@ namespace quenmor::reseau
         void fermer();
 
         bool isConnected() const;
-
-        // Sends one frame whole, waiting while the system's buffer is full as a blocking write
-        // would; true when the whole frame was written. One thread sends at a time.
-        bool sendMessage (const juce::MemoryBlock& message);
 
         // Writes what the system takes now of these bytes: their count, 0 when its buffer is
         // full, -1 when the connection is closed or failed. Never waits.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reseau/FileEnvoi.h"
 #include "reseau/Liaison.h"
 
 #include <atomic>
@@ -24,8 +25,9 @@ namespace quenmor::reseau
     class Membre : public juce::Thread
     {
     public:
-        static constexpr int tailleMaxFile = 64 * 1024;
-        static constexpr int delaiSansProgresMs = 2000;
+        // The bounds the leader puts on its members' queues too.
+        static constexpr int tailleMaxFile = FileEnvoi::tailleMax;
+        static constexpr int delaiSansProgresMs = FileEnvoi::delaiSansProgresMs;
 
         Membre (const juce::String& plugin, const juce::String& role, const juce::String& version);
 

@@ -157,10 +157,12 @@ int main (int argc, char* argv[])
                 demande.plugin = ici.getChildFile (valeur);
             else if (argument == "--rapport")
                 rapport = ici.getChildFile (valeur);
-            else if (valeur.containsOnly ("0123456789") && valeur.isNotEmpty())
-                demande.bloc = valeur.getIntValue();
-            else
+            else if (! valeur.containsOnly ("0123456789") || valeur.isEmpty())
                 return erreur (utf8 ("taille de bloc non numérique : ") + valeur);
+            else if (valeur.length() > 9)   // more digits than an int holds; far beyond any block
+                return erreur (utf8 ("taille de bloc impossible : ") + valeur);
+            else
+                demande.bloc = valeur.getIntValue();
         }
         else if (argument.startsWith ("--"))
             return erreur (utf8 ("option inconnue : ") + argument + " (vorlane-rendu --aide)");

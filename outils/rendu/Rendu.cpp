@@ -2,6 +2,7 @@
 
 #include "EcouteFichier.h"
 #include "Ecriture.h"
+#include "FichierSortie.h"
 #include "autoreglage/Decision.h"
 #include "autoreglage/Ecoute.h"
 #include "autoreglage/MesureBandes.h"
@@ -70,6 +71,14 @@ namespace
         return t;
     }
 
+    Unite uniteDe (const juce::String& id)
+    {
+        for (int n = 1; n <= nombreLimites; ++n)
+            if (id == idLimite (n))
+                return Unite::hertz;
+        return Unite::pourcent;
+    }
+
     juce::String appliquerReglages (juce::AudioPluginInstance& p, const juce::StringArray& reglages,
                                     const std::function<void (const juce::String&)>& avertir)
     {
@@ -86,16 +95,19 @@ namespace
             if (parametre == nullptr)
                 return utf8 ("paramètre inconnu : « ") + id + utf8 (" »");
 
-            if (valeur.isEmpty() || ! valeur.containsOnly ("0123456789.-+eE"))
+            // The whole text must read as a number, as the window's field reads it: "1.2.3" is
+            // no value, not 1.2.
+            const auto x = lireSaisie (valeur, uniteDe (id));
+
+            if (! x.has_value())
                 return utf8 ("valeur non numérique pour ") + id + utf8 (" : « ") + valeur + utf8 (" »");
 
-            // The plug-in reads a typed number in the parameter's own unit, and clamps it to its range.
-            parametre->setValueNotifyingHost (parametre->getValueForText (valeur));
+            // The plug-in reads a plain number in the parameter's own unit, and clamps it to its range.
+            parametre->setValueNotifyingHost (parametre->getValueForText (juce::String ((double) *x)));
 
             const auto plage = plageParametre (id);
-            const double x = valeur.getDoubleValue();
 
-            if (avertir && plage.has_value() && (x < plage->start || x > plage->end))
+            if (avertir && plage.has_value() && (*x < plage->start || *x > plage->end))
                 avertir (id + "=" + valeur + utf8 (" est hors de la plage ") + texteDe (*parametre, 0.0f) + utf8 (" à ")
                          + texteDe (*parametre, 1.0f) + utf8 (" : valeur utilisée ") + texteDe (*parametre, parametre->getValue()));
         }
@@ -249,13 +261,15 @@ Compte rendre (const Demande& d)
                 compte.valeurs.emplace_back (c.idParametre, plage->snapToLegalValue (
                     plage->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parametre->getValue()))));
 
+    // Written beside the output, moved into place only once complete: a render that fails
+    // leaves nothing there, and an existing file as it was.
     const juce::TemporaryFile temporaire (d.sortie);
+    const auto ecritureRatee = std::make_shared<bool> (false);
     std::unique_ptr<juce::AudioFormatWriter> ecrivain;
-
-    if (auto flux = temporaire.getFile().createOutputStream())
     {
+        auto flux = std::make_unique<FichierSortie> (temporaire.getFile(), ecritureRatee);
         juce::WavAudioFormat wav;
-        ecrivain.reset (wav.createWriterFor (flux.get(), lecteur->sampleRate, 2, 32, {}, 0));
+        ecrivain.reset (*ecritureRatee ? nullptr : wav.createWriterFor (flux.get(), lecteur->sampleRate, 2, 32, {}, 0));
         if (ecrivain != nullptr)
             flux.release();
     }
@@ -291,6 +305,9 @@ Compte rendre (const Demande& d)
 
     plugin->releaseResources();
     ecrivain.reset();
+
+    if (*ecritureRatee)
+        return echec (utf8 ("écriture interrompue dans ") + d.sortie.getFullPathName());
 
     if (! temporaire.overwriteTargetFileWithTemporary())
         return echec (utf8 ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());

@@ -11,6 +11,7 @@ Target amd64-unicode
 !define CLE_DESINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlane"
 !define DOSSIER_VST3 "$COMMONFILES64\VST3"
 !define DOSSIER_EDITEUR "$PROGRAMFILES64\Quenmor"
+!define MODULE "${DOSSIER_VST3}\Vorlane.vst3\Contents\x86_64-win\Vorlane.vst3"
 
 Name "Vorlane ${VERSION}"
 OutFile "${SORTIE}"
@@ -33,8 +34,30 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Quenmor, GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
+; A host that has the plug-in loaded holds its module: it could be neither removed nor
+; replaced, and an upgrade would leave half a bundle. Checked before anything is removed, by
+; opening the module for writing, which Windows refuses while a process has it loaded or open.
+; /S answers the question with Cancel: the setup then exits with code 2, the bundle as it was.
+Function verifierRemplacable
+    retour:
+        IfFileExists "${MODULE}" 0 libre
+        ClearErrors
+        FileOpen $0 "${MODULE}" a
+        IfErrors occupe
+        FileClose $0
+        Goto libre
+    occupe:
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Fermez le logiciel audio qui utilise Vorlane, puis réessayez." \
+            /SD IDCANCEL IDRETRY retour
+        SetErrorLevel 2
+        Quit
+    libre:
+FunctionEnd
+
 Section
     SetRegView 64
+
+    Call verifierRemplacable
 
     ; A bundle left by another version would mix its files with these.
     RMDir /r "${DOSSIER_VST3}\Vorlane.vst3"

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,49 @@ namespace
             waitpid (pid, &statut, 0);
         close (maitre);
         return lu;
+    }
+
+    // Runs the renderer as lancer does, its files limited to `octets` bytes: past that, a
+    // write fails with EFBIG as on a full disk (SIGXFSZ, which would kill it, is ignored).
+    Execution lancerLimite (const std::vector<std::string>& arguments, rlim_t octets)
+    {
+        std::vector<std::string> tout { VORLANE_RENDU };
+        tout.insert (tout.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : tout)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+
+        int tube[2];
+        if (pipe (tube) != 0)
+            return { -1, {} };
+
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            // Only async-signal-safe calls between fork and exec.
+            const rlimit limite { octets, octets };
+            dup2 (tube[1], 1);
+            dup2 (tube[1], 2);
+            close (tube[0]);
+            close (tube[1]);
+            signal (SIGXFSZ, SIG_IGN);
+            if (setrlimit (RLIMIT_FSIZE, &limite) == 0)
+                execve (argv[0], argv.data(), environ);
+            _exit (127);
+        }
+        close (tube[1]);
+
+        std::string lu;
+        char tampon[4096];
+        for (ssize_t n; pid > 0 && (n = read (tube[0], tampon, sizeof tampon)) > 0;)
+            lu.append (tampon, (size_t) n);
+        close (tube[0]);
+
+        int statut = 0;
+        if (pid <= 0 || waitpid (pid, &statut, 0) != pid)
+            return { -1, {} };
+        return { WIFEXITED (statut) ? WEXITSTATUS (statut) : 128 + WTERMSIG (statut), juce::String::fromUTF8 (lu.c_str()) };
     }
 
     juce::AudioBuffer<float> bruitStereo (double secondes, double frequence)
@@ -129,6 +174,10 @@ TEST_F (Rendu, BadInputGetsOneLineErrorAndLeavesNothing)
     const Cas cas[] {
         { "unknown parameter",  { entree, "x.wav", "mono1=100", "coupe4=300" }, "paramètre inconnu : « coupe4 »" },
         { "not a number",       { entree, "x.wav", "mono1=beaucoup" },        "valeur non numérique pour mono1" },
+        { "a letter alone",     { entree, "x.wav", "mono1=e" },               "valeur non numérique pour mono1" },
+        { "two decimal points", { entree, "x.wav", "mono1=1.2.3" },           "valeur non numérique pour mono1" },
+        { "trailing junk",      { entree, "x.wav", "coupe2=1500x" },          "valeur non numérique pour coupe2" },
+        { "exponent",           { entree, "x.wav", "coupe2=1e3" },            "valeur non numérique pour coupe2" },
         { "malformed setting",  { entree, "x.wav", "mono1" },                 "réglage mal formé" },
         { "mono input",         { "mono.wav", "x.wav" },                      "il faut un fichier stéréo" },
         { "unreadable input",   { "texte.wav", "x.wav" },                     "fichier d'entrée illisible" },
@@ -136,6 +185,7 @@ TEST_F (Rendu, BadInputGetsOneLineErrorAndLeavesNothing)
         { "unwritable output",  { entree, "pas/de/dossier/x.wav" },           "impossible d'écrire le fichier de sortie" },
         { "bundle not loading", { "--plugin", "texte.wav", entree, "x.wav" }, "le plug-in ne se charge pas" },
         { "bad block size",     { "--bloc", "0", entree, "x.wav" },           "taille de bloc impossible" },
+        { "block size overflow", { "--bloc", "4294967808", entree, "x.wav" },  "taille de bloc impossible" },
     };
 
     for (const auto& c : cas)
@@ -146,6 +196,32 @@ TEST_F (Rendu, BadInputGetsOneLineErrorAndLeavesNothing)
         EXPECT_TRUE (e.sortie.contains (utf8 (c.message))) << c.nom << ": " << e.sortie;
         EXPECT_EQ (e.sortie.trimEnd().indexOfChar ('\n'), -1) << c.nom;
         EXPECT_FALSE (fichier ("x.wav").exists()) << c.nom;
+        EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*x_temp*").size(), 0) << c.nom;
+    }
+}
+
+// A disk that fills during the render: cut in the middle of the audio, and in its last bytes,
+// which only reach the file when it is closed. Either way the render fails in one line and
+// whatever was at the output path before stays as it was.
+TEST_F (Rendu, FailedWriteOfTheOutputFailsAndLeavesAnExistingFileAlone)
+{
+    const auto entree = demo().getFullPathName().toStdString();
+    const auto complete = lancer ({ juce::String (entree), "complet.wav" });
+    ASSERT_EQ (complete.code, 0) << complete.sortie;
+    const auto taille = (rlim_t) fichier ("complet.wav").getSize();
+    ASSERT_GT (taille, 1u << 20);
+
+    struct Cas { const char* nom; rlim_t limite; };
+    const Cas cas[] { { "1 MiB", 1u << 20 }, { "the last byte", taille - 1 } };
+
+    for (const auto& c : cas)
+    {
+        ASSERT_TRUE (fichier ("x.wav").replaceWithText ("ancien"));
+        const auto e = lancerLimite ({ entree, "x.wav", "mono1=100" }, c.limite);
+        EXPECT_EQ (e.code, 1) << c.nom << ": " << e.sortie;
+        EXPECT_TRUE (e.sortie.startsWith (utf8 ("vorlane-rendu : écriture interrompue dans "))) << c.nom << ": " << e.sortie;
+        EXPECT_EQ (e.sortie.trimEnd().indexOfChar ('\n'), -1) << c.nom << ": " << e.sortie;
+        EXPECT_EQ (fichier ("x.wav").loadFileAsString(), "ancien") << c.nom;
         EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*x_temp*").size(), 0) << c.nom;
     }
 }

@@ -3,6 +3,7 @@
 #include "commun/Texte.h"
 #include "reseau/Liaison.h"
 #include "reseau/Messages.h"
+#include "reseau/Trame.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,26 @@ namespace essai
     }
 
     inline void laisserTourner (int ms)   { attendreQue ([] { return false; }, ms); }
+
+    // Sends one frame whole, waiting while the socket is full as a blocking write would: a
+    // test's own peer, which must not lose what it sends. True when all of it was written.
+    inline bool envoyerEnAttendant (quenmor::reseau::Liaison& liaison, const juce::MemoryBlock& message)
+    {
+        const auto t = quenmor::reseau::ecrireTrame (message);
+        const auto taille = (int) t.getSize();
+
+        for (int ecrits = 0; ecrits < taille;)
+        {
+            const int n = liaison.ecrireSansAttendre (juce::addBytesToPointer (t.getData(), ecrits), taille - ecrits);
+
+            if (n < 0 || (n == 0 && liaison.attendreEcriture (100) < 0))
+                return false;
+
+            ecrits += n;
+        }
+
+        return true;
+    }
 
     // A raw frame: header (magic number, length as given) then the payload bytes.
     inline juce::MemoryBlock trame (const juce::String& json, juce::uint32 magie = quenmor::reseau::magieTrame)
@@ -96,7 +117,7 @@ namespace essai
         bool envoyer (const juce::var& message)
         {
             const std::lock_guard<std::mutex> garde (verrou);
-            return ! connexions.empty() && connexions.back()->sendMessage (quenmor::reseau::versBloc (message));
+            return ! connexions.empty() && envoyerEnAttendant (*connexions.back(), quenmor::reseau::versBloc (message));
         }
 
         // Closes every connection, as a leader that quits would; keeps listening.
@@ -143,7 +164,7 @@ namespace essai
     public:
         ~MembreBrut() override   { disconnect(); }
 
-        bool envoyerTexte (const std::string& payload)   { return sendMessage (juce::MemoryBlock (payload.data(), payload.size())); }
+        bool envoyerTexte (const std::string& payload)   { return envoyerEnAttendant (*this, juce::MemoryBlock (payload.data(), payload.size())); }
 
         std::vector<juce::var> recus;
         bool perdu = false;

@@ -8,6 +8,10 @@
 
 #if ! defined (_WIN32)
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 using namespace quenmor::reseau;
 using essai::attendreQue;
 
@@ -62,6 +66,77 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
         EXPECT_TRUE (attendreLigne (outil, utf8 (erreur))) << commande;
     }
     EXPECT_EQ (valeurBrute (*p.parametres.getParameter ("coupe1")), 250.0f);
+
+    outil.ecrire ("quitter");
+    EXPECT_EQ (outil.fin (3000), 0);
+}
+
+// A member process that greets, then reads nothing more, as one stopped in a debugger. Its
+// receive buffer is small, so that the leader's sends fill the socket quickly; its parameter
+// has a long ID, so that each "regler" is a large frame.
+TEST (OutilChef, AnswersEveryCommandWhileAMemberStopsReadingThenDropsIt)
+{
+    Processus outil ({ VORLANE_CHEF });
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("vorlane-chef : \xc3\xa9" "coute sur 127.0.0.1:") + juce::String (base)));
+
+    const int muet = socket (AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE (muet, 0);
+    const int tailleReception = 4096;
+    setsockopt (muet, SOL_SOCKET, SO_RCVBUF, &tailleReception, sizeof (tailleReception));
+    sockaddr_in adresse {};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons ((uint16_t) base);
+    adresse.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ASSERT_EQ (connect (muet, reinterpret_cast<sockaddr*> (&adresse), sizeof (adresse)), 0);
+
+    const juce::String id (juce::String::repeatedString ("x", 2000));
+    const auto bonjour = essai::trame (R"({"type": "bonjour", "plugin": "Muet", "version": "1", "parametres": [{"id": ")"
+                                       + id + R"(", "nom": "Long", "texte": "0"}]})");
+    ASSERT_EQ (send (muet, bonjour.getData(), bonjour.getSize(), MSG_NOSIGNAL), (ssize_t) bonjour.getSize());
+    ASSERT_TRUE (attendreLigne (outil, "[1] Muet 1"));
+
+    // Each command's answer within 100 ms of the command, whatever the member does: the
+    // leader sends without ever waiting on it. A "regler" that succeeds prints nothing, so an
+    // unknown member's error follows each one and times it.
+    const auto reponse = [&outil] (const std::string& attendue, bool& retire)
+    {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds (100);
+        for (;;)
+        {
+            const auto reste = std::chrono::duration_cast<std::chrono::milliseconds> (limite - std::chrono::steady_clock::now());
+            const auto ligne = outil.ligne ((int) std::max<long long> (0, reste.count()));
+            if (! ligne.has_value())
+                return false;
+            retire = retire || *ligne == "Membres : 0";
+            if (*ligne == attendue)
+                return true;
+        }
+    };
+
+    const auto regler = "1 " + id.toStdString() + " 250";
+    const auto debut = std::chrono::steady_clock::now();
+    bool retire = false;
+    int commandes = 0;
+
+    while (! retire && std::chrono::steady_clock::now() - debut < std::chrono::seconds (10))
+    {
+        ASSERT_TRUE (outil.ecrire (regler) && outil.ecrire ("7 x 3"));
+        ASSERT_TRUE (reponse ("Erreur : membre 7 inconnu.", retire)) << "command " << commandes << " unanswered after 100 ms";
+        ++commandes;
+    }
+
+    EXPECT_TRUE (retire) << commandes << " commands, the member still in the table";
+    EXPECT_TRUE (outil.ecrire (regler));
+    EXPECT_TRUE (reponse ("Erreur : membre 1 inconnu.", retire));
+
+    // The leader closed the connection: past what it had sent, the member reads its end.
+    const timeval delai { 2, 0 };
+    setsockopt (muet, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof (delai));
+    char octets[65536];
+    ssize_t n = 0;
+    while ((n = recv (muet, octets, sizeof (octets), 0)) > 0) {}
+    EXPECT_EQ (n, 0);
+    close (muet);
 
     outil.ecrire ("quitter");
     EXPECT_EQ (outil.fin (3000), 0);
