@@ -518,10 +518,9 @@ void FenetreChef::resized()
     zone.removeFromTop (34);
 
     auto rangLimites = zone.removeFromTop (44);
+    const int largeurLimite = rangLimites.getWidth() / 3;
     for (auto& l : limites)
-    {
-        l->setBounds (rangLimites.removeFromLeft (rangLimites.getWidth() / 3 + 1).withTrimmedRight (10));
-    }
+        l->setBounds (rangLimites.removeFromLeft (largeurLimite).withTrimmedRight (10));
 
     zone.removeFromTop (30);
     auto bandes = zone.removeFromTop (140);

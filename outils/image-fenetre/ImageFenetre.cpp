@@ -2,8 +2,10 @@
 // mix plays: the clip goes through the processor first, then the editor is drawn.
 //
 // Usage: vorlane-image-fenetre <picture.png>
+//        vorlane-image-fenetre --chef <picture.png>   (the leader's window, with a session)
 
 #include "Extrait.h"
+#include "ImageChef.h"
 #include "processeur/VorlaneProcessor.h"
 
 #include <iostream>
@@ -36,25 +38,36 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const bool chef = argc == 3 && juce::String (argv[1]) == "--chef";
+
+    if (argc != 2 && ! chef)
     {
-        std::cerr << "usage: vorlane-image-fenetre <image.png>" << std::endl;
+        std::cerr << "usage: vorlane-image-fenetre [--chef] <image.png>" << std::endl;
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
-    constexpr double frequence = 48000.0;
-    constexpr int bloc = 512;
+    juce::Image image;
 
-    VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
-    processeur.prepareToPlay (frequence, bloc);
-    regler (processeur);
-    jouer (processeur, extraitMusical (frequence, 2.3), bloc);
+    if (chef)
+    {
+        image = rendreChef();
+    }
+    else
+    {
+        constexpr double frequence = 48000.0;
+        constexpr int bloc = 512;
 
-    const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
-    const auto image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
+        VorlaneProcessor processeur { VorlaneProcessor::Reseau::absent };
+        processeur.prepareToPlay (frequence, bloc);
+        regler (processeur);
+        jouer (processeur, extraitMusical (frequence, 2.3), bloc);
 
-    const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+        const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
+        image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
+    }
+
+    const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (argv[argc - 1]);
     fichier.getParentDirectory().createDirectory();
     fichier.deleteFile();
     juce::FileOutputStream flux (fichier);
