@@ -13,6 +13,7 @@ namespace
     constexpr int hauteurTitres = 18;    // band names across the top
     constexpr int largeurPistes = 110;   // track names down the left
     constexpr float hauteurMaxLigne = 22.0f;
+    constexpr float hauteurMinNom = 10.0f;   // rows thinner than this show their colours only
 
     juce::Rectangle<int> grille (juce::Rectangle<int> zone)
     {
@@ -49,10 +50,15 @@ juce::Colour Apercu::teinte (float gain, const Palette& couleurs)
 
 juce::Rectangle<float> Apercu::cellule (juce::Rectangle<int> zone, int n, int r, int b)
 {
-    const auto g = grille (zone).toFloat();
-    const float h = juce::jmin (hauteurMaxLigne, g.getHeight() / (float) juce::jmax (1, n));
-    const float w = g.getWidth() / 4.0f;
-    return { g.getX() + w * (float) b, g.getY() + h * (float) r, w, h };
+    // Whole pixels, so that hundreds of rows fill as plain rectangles; a row thinner than a
+    // pixel may share its line with the next.
+    const auto g = grille (zone);
+    const int hauteur = juce::jmin ((int) hauteurMaxLigne * juce::jmax (1, n), g.getHeight());
+    const int y0 = g.getY() + r * hauteur / juce::jmax (1, n);
+    const int y1 = g.getY() + (r + 1) * hauteur / juce::jmax (1, n);
+    const int x0 = g.getX() + b * g.getWidth() / 4;
+    const int x1 = g.getX() + (b + 1) * g.getWidth() / 4;
+    return juce::Rectangle<int> (x0, y0, x1 - x0, juce::jmax (1, y1 - y0)).toFloat();
 }
 
 void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::vector<MembreVorlane>& membres,
@@ -81,12 +87,16 @@ void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::
         for (int b = 0; b < 4; ++b)
         {
             g.setColour (teinte (gainBande (m, b), couleurs));
-            g.fillRect (cellule (zone, n, r, b).reduced (0.5f));
+            const int espace = ligne.getHeight() > 4.0f ? 1 : 0;   // a line between cells big enough to part
+            g.fillRect (cellule (zone, n, r, b).toNearestInt().withTrimmedRight (espace).withTrimmedBottom (espace));
         }
 
-        const juce::Rectangle<float> nom ((float) zone.getX() + 4.0f, ligne.getY(), (float) largeurPistes - 8.0f, ligne.getHeight());
-        g.setColour (choisi ? couleurs.accent : couleurs.textePrincipal);
-        g.drawFittedText (juce::String (m.numero) + ". " + m.piste, nom.toNearestInt(), juce::Justification::centredLeft, 1, 0.7f);
+        if (ligne.getHeight() >= hauteurMinNom)
+        {
+            const juce::Rectangle<float> nom ((float) zone.getX() + 4.0f, ligne.getY(), (float) largeurPistes - 8.0f, ligne.getHeight());
+            g.setColour (choisi ? couleurs.accent : couleurs.textePrincipal);
+            g.drawFittedText (juce::String (m.numero) + ". " + m.piste, nom.toNearestInt(), juce::Justification::centredLeft, 1, 0.7f);
+        }
 
         if (choisi)
         {

@@ -18,6 +18,13 @@ namespace
     constexpr int hauteurEntete = 44;
     constexpr int hauteurPied = 28;
     constexpr int largeurTexteLigne = 230;
+    constexpr int intervalleImageMs = 33;
+
+    bool memeLigne (const Chef::FicheMembre& a, const Chef::FicheMembre& b)
+    {
+        return a.numero == b.numero && a.piste == b.piste && a.plugin == b.plugin && a.version == b.version
+               && a.logiciel == b.logiciel && a.parametres.getArray() == b.parametres.getArray();
+    }
 
     juce::String pluriel (int n, const char* mot)
     {
@@ -144,7 +151,11 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
 
     edition.envoyer = [this] (int numero, const juce::var& message) { return chef.envoyerA (numero, message); };
     miroir.addListener (this);
-    chef.surChangement = [this] { triggerAsyncUpdate(); };
+    chef.surChangement = [this]
+    {
+        if (! isTimerRunning())
+            startTimer (intervalleImageMs);
+    };
 
     if (autreChef)
     {
@@ -186,31 +197,57 @@ void FenetreChef::reessayer()
 }
 
 //==============================================================================
-void FenetreChef::handleAsyncUpdate()
+void FenetreChef::timerCallback()
 {
+    stopTimer();
     actualiser();
 }
 
 void FenetreChef::actualiser()
 {
     const auto choisis = selection();
+    auto anciennes = std::move (lignes);
 
     lignes.clear();
     for (const auto& [client, fiche] : chef.table())
         lignes.push_back (fiche);
     std::sort (lignes.begin(), lignes.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
 
-    membres.clear();
-    for (const auto& f : lignes)
-        if (auto m = membreVorlane (f))
-            membres.push_back (std::move (*m));
+    // A row whose member sent nothing new keeps its reading: the lists are parsed once each.
+    const bool memesRangees = lignes.size() == anciennes.size();
+    auto anciennesLectures = std::move (lectures);
+    lectures.clear();
 
-    liste.updateContent();
+    for (size_t r = 0; r < lignes.size(); ++r)
+    {
+        const bool inchangee = memesRangees && memeLigne (lignes[r], anciennes[r]);
+        lectures.push_back (inchangee ? anciennesLectures[r] : membreVorlane (lignes[r]));
+
+        if (memesRangees && ! inchangee)
+            liste.repaintRow ((int) r);
+    }
+
+    if (! memesRangees)
+    {
+        liste.updateContent();
+        liste.repaint();
+        repaint (0, 0, getWidth(), hauteurEntete);
+    }
+
+    auto anciensMembres = std::move (membres);
+    membres.clear();
+    for (const auto& l : lectures)
+        if (l)
+            membres.push_back (*l);
+
     selectionner (choisis);
-    liste.repaint();
-    apercu.afficher (membres, selection());
-    montrerSelection();
-    repaint (0, 0, getWidth(), hauteurEntete);
+
+    const auto memesValeurs = [] (const auto& a, const auto& b) { return a.numero == b.numero && a.piste == b.piste && a.valeurs == b.valeurs; };
+    if (! std::equal (membres.begin(), membres.end(), anciensMembres.begin(), anciensMembres.end(), memesValeurs))
+    {
+        apercu.afficher (membres, selection());
+        montrerSelection();
+    }
 }
 
 std::vector<int> FenetreChef::selection() const
@@ -415,10 +452,12 @@ juce::String FenetreChef::getNameForRow (int rangee)
 void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, int hauteur, bool choisie)
 {
     if (juce::isPositiveAndBelow (rangee, (int) lignes.size()))
-        dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee], choisie);
+        dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee],
+                       lectures[(size_t) rangee] ? &*lectures[(size_t) rangee] : nullptr, choisie);
 }
 
-void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, const Chef::FicheMembre& fiche, bool choisie)
+void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, const Chef::FicheMembre& fiche,
+                                 const MembreVorlane* vorlane, bool choisie)
 {
     const auto& couleurs = quenmor::theme::paletteClaire;
 
@@ -444,9 +483,9 @@ void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, c
 
     const auto carte = zone.reduced (4, 2);
 
-    if (const auto m = membreVorlane (fiche))
+    if (vorlane != nullptr)
     {
-        dessinBandes::dessiner (g, carte, bandesDe (*m), couleurs);
+        dessinBandes::dessiner (g, carte, bandesDe (*vorlane), couleurs);
         return;
     }
 

@@ -12,10 +12,13 @@
 // live, the session's overview, the selected members' eleven controls, the actions on the
 // selection with their undo, and the snapshots. Everything runs on the message thread, which
 // never waits on a member: sends are queued by the leader.
+//
+// A change of the table is taken in at the next frame (at most 30 a second), so that hundreds
+// of members reporting cost one pass over the table per frame, not one per message.
 class FenetreChef : public juce::Component,
                     private juce::ListBoxModel,
                     private juce::AudioProcessorListener,
-                    private juce::AsyncUpdater
+                    private juce::Timer
 {
 public:
     // portDemande: 0 for the first free port of the range. autreChef: another copy runs already,
@@ -63,10 +66,10 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
 
-    // Draws one member's row (number, track, host, plug-in and version, then its compact map
-    // or its parameters as text) into a rectangle.
+    // Draws one member's row (number, track, host, plug-in and version, then the compact map of
+    // a Vorlane member, or the parameters as text) into a rectangle.
     static void dessinerLigne (juce::Graphics&, juce::Rectangle<int> zone, const quenmor::reseau::Chef::FicheMembre&,
-                               bool choisie);
+                               const MembreVorlane* vorlane, bool choisie);
 
 private:
     int getNumRows() override;
@@ -79,9 +82,10 @@ private:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override;
 
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
-    // Takes the member table in, keeping the selection by member number.
+    // Takes the member table in, keeping the selection by member number, and redraws the rows
+    // that changed.
     void actualiser();
     // Shows the first selected Vorlane member's values in the controls.
     void montrerSelection();
@@ -94,6 +98,7 @@ private:
     const int portDemande;
     Edition edition;
     std::vector<quenmor::reseau::Chef::FicheMembre> lignes;
+    std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane
     std::vector<MembreVorlane> membres;
     int gesteOuvert = -1;   // the parameter index a control is moving, or −1
     juce::String texteMessage, texteEtat;

@@ -53,6 +53,15 @@ namespace
             }, 3000);
         }
 
+        // A value of the member on a track, as the window last heard it.
+        double valeurVue (const char* piste, const char* id)
+        {
+            for (const auto& m : fenetreChef.vorlanes())
+                if (m.piste == piste)
+                    return m.valeurs[(size_t) indexReglage (id)];
+            return -1.0;
+        }
+
         // The processor of a member number, found by its track.
         VorlaneProcessor& processeurDe (int numero)
         {
@@ -135,12 +144,8 @@ TEST_F (FenetreChefOuverte, RecallsASnapshotOntoEveryMember)
     reglerBrut (membres[0]->parametres, "mono1", 80.0f);
     reglerBrut (membres[1]->parametres, "coupe2", 1500.0f);
     reglerBrut (membres[2]->parametres, "elargir4", 35.0f);
-    ASSERT_TRUE (attendreQue ([&]
-    {
-        const auto& v = fenetreChef.vorlanes();
-        return v[0].valeurs[(size_t) indexReglage ("mono1")] == 80.0 && v[1].valeurs[(size_t) indexReglage ("coupe2")] == 1500.0
-               && v[2].valeurs[(size_t) indexReglage ("elargir4")] == 35.0;
-    }, 3000));
+    ASSERT_TRUE (attendreQue ([&] { return valeurVue ("Basse", "mono1") == 80.0 && valeurVue ("Voix", "coupe2") == 1500.0
+                                           && valeurVue ("Piano", "elargir4") == 35.0; }, 3000));
 
     const juce::TemporaryFile fichier (".json");
     fenetreChef.enregistrerVers (fichier.getFile());
@@ -172,7 +177,7 @@ TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
     fenetreChef.selectionner ({ 2 });
 
     // A change made in the DAW reaches the detail controls and the compact map.
-    reglerBrut (membres[1]->parametres, "elargir2", 40.0f);
+    reglerBrut (processeurDe (2).parametres, "elargir2", 40.0f);
     EXPECT_TRUE (attendreQue ([&] { return fenetreChef.curseursElargir[1]->valeurAffichee() == 40.0; }, 3000));
 
     // Another plug-in of the maker shows its parameters as text, and is no target of the actions.
@@ -186,7 +191,7 @@ TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
     juce::Image ligne (juce::Image::ARGB, 600, 84, true);
     {
         juce::Graphics g (ligne);
-        FenetreChef::dessinerLigne (g, ligne.getBounds(), fenetreChef.fiches()[3], false);
+        FenetreChef::dessinerLigne (g, ligne.getBounds(), fenetreChef.fiches()[3], nullptr, false);
     }
     // Text where a Vorlane's map would have its card outline: ink in the text colour.
     EXPECT_GT (fenetre::compter (ligne, { 240, 0, 360, 40 }, quenmor::theme::paletteClaire.texteSecondaire, 40), 20);
