@@ -1,5 +1,6 @@
 #include "ImageChef.h"
 
+#include "RessourcesVorlane.h"
 #include "outils/chef-fenetre/FenetreChef.h"
 #include "processeur/Utf8.h"
 #include "processeur/VorlaneProcessor.h"
@@ -52,4 +53,22 @@ juce::Image rendreChef()
     fenetre.selectionner (voix);
 
     return fenetre.createComponentSnapshot (fenetre.getLocalBounds(), true, 1.0f);
+}
+
+juce::Image iconeChef (int taille)
+{
+    const auto& couleurs = quenmor::theme::paletteSombre;
+    juce::Image image (juce::Image::ARGB, taille, taille, true);
+    juce::Graphics g (image);
+    const auto carre = image.getBounds().toFloat();
+    g.setColour (couleurs.surface);
+    g.fillRoundedRectangle (carre, (float) taille * 0.2f);
+
+    juce::Path marque;
+    marque.loadPathFromData (RessourcesVorlane::marque_path, (size_t) RessourcesVorlane::marque_pathSize);
+    const auto place = marque.getTransformToScaleToFit (carre.reduced ((float) taille * 0.16f), true);
+    const auto boite = marque.getBoundsTransformed (place);
+    g.setGradientFill (juce::ColourGradient (couleurs.logoDebut, boite.getBottomLeft(), couleurs.logoFin, boite.getTopRight(), false));
+    g.fillPath (marque, place);
+    return image;
 }

@@ -3,6 +3,7 @@
 //
 // Usage: vorlane-image-fenetre <picture.png>
 //        vorlane-image-fenetre --chef <picture.png>   (the leader's window, with a session)
+//        vorlane-image-fenetre --icone <picture.png>  (the leader program's icon, 256 px)
 
 #include "Extrait.h"
 #include "ImageChef.h"
@@ -39,10 +40,11 @@ namespace
 int main (int argc, char** argv)
 {
     const bool chef = argc == 3 && juce::String (argv[1]) == "--chef";
+    const bool icone = argc == 3 && juce::String (argv[1]) == "--icone";
 
-    if (argc != 2 && ! chef)
+    if (argc != 2 && ! chef && ! icone)
     {
-        std::cerr << "usage: vorlane-image-fenetre [--chef] <image.png>" << std::endl;
+        std::cerr << "usage: vorlane-image-fenetre [--chef | --icone] <image.png>" << std::endl;
         return 2;
     }
 
@@ -52,6 +54,10 @@ int main (int argc, char** argv)
     if (chef)
     {
         image = rendreChef();
+    }
+    else if (icone)
+    {
+        image = iconeChef (256);
     }
     else
     {
