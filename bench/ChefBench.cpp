@@ -22,7 +22,8 @@ namespace juce
 // 250 ms (800 messages a second, every one changing a value): the CPU of the leader's side
 // (message thread and connection threads) per second of wall time, and the worst frame, a
 // frame being everything the message thread has to do since the last one (messages taken in,
-// the table taken in) plus painting what it asked to repaint, 60 times a second.
+// the table taken in) plus painting what it asked to repaint, 60 times a second; on a busy
+// machine its wall time also holds the time other programs had the core.
 namespace
 {
     // Collects what the window asks to repaint.
@@ -113,34 +114,54 @@ namespace
         juce::Image tampon (juce::Image::ARGB, fenetre.getWidth(), fenetre.getHeight(), true, juce::SoftwareImageType());
         auto* zones = new Zones (fenetre);
         fenetre.setCachedComponentImage (zones);
-        double pire = 0.0, cpuProcessus = 0.0, cpuMessages = 0.0, duree = 0.0;
+        zones->liste.clear();
+        double pire = 0.0, pireCpu = 0.0, cpuProcessus = 0.0, cpuMessages = 0.0, duree = 0.0;
+
+        // One frame: the messages since the last one, then the regions they asked to repaint.
+        const auto image = [&]
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+            if (zones->liste.isEmpty())
+                return;
+
+            juce::Graphics g (tampon);
+            g.reduceClipRegion (zones->liste);
+            zones->liste.clear();
+            fenetre.setCachedComponentImage (nullptr);
+            fenetre.paintEntireComponent (g, true);
+
+            // Putting a cached image in asks for the whole window: not a change of the session.
+            zones = new Zones (fenetre);
+            fenetre.setCachedComponentImage (zones);
+            zones->liste.clear();
+        };
+
         const auto periode = std::chrono::microseconds (16667);
+        const auto tourner = [&] (std::chrono::seconds temps, auto&& mesure)
+        {
+            const auto debut = std::chrono::steady_clock::now();
+            for (auto prochain = debut; std::chrono::steady_clock::now() - debut < temps; std::this_thread::sleep_until (prochain += periode))
+                mesure();
+        };
+
+        // The first second takes the sending's start and the whole table's first drawing in:
+        // the figures are for the steady session.
+        tourner (std::chrono::seconds (1), image);
 
         for (auto _ : etat)
         {
             const double cpuAvant = secondesCpuProcessus();
             const double messagesAvant = secondesCpu (CLOCK_THREAD_CPUTIME_ID);
             const auto debut = std::chrono::steady_clock::now();
-            auto prochain = debut;
 
-            while (std::chrono::steady_clock::now() - debut < std::chrono::seconds (4))
+            tourner (std::chrono::seconds (4), [&]
             {
                 const auto t0 = std::chrono::steady_clock::now();
-                while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-                if (! zones->liste.isEmpty())
-                {
-                    juce::Graphics g (tampon);
-                    g.reduceClipRegion (zones->liste);
-                    zones->liste.clear();
-                    fenetre.setCachedComponentImage (nullptr);
-                    fenetre.paintEntireComponent (g, true);
-                    zones = new Zones (fenetre);
-                    fenetre.setCachedComponentImage (zones);
-                }
+                const double cpu0 = secondesCpu (CLOCK_THREAD_CPUTIME_ID);
+                image();
                 pire = std::max (pire, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - t0).count());
-                prochain += periode;
-                std::this_thread::sleep_until (prochain);
-            }
+                pireCpu = std::max (pireCpu, 1000.0 * (secondesCpu (CLOCK_THREAD_CPUTIME_ID) - cpu0));
+            });
 
             duree = std::chrono::duration<double> (std::chrono::steady_clock::now() - debut).count();
             cpuProcessus = secondesCpuProcessus() - cpuAvant;
@@ -154,6 +175,7 @@ namespace
         etat.counters["coeur_pct"] = 100.0 * (cpuProcessus - cpuEnvoi) / duree;
         etat.counters["fil_messages_pct"] = 100.0 * cpuMessages / duree;
         etat.counters["pire_image_ms"] = pire;
+        etat.counters["pire_image_cpu_ms"] = pireCpu;   // the same frame, this thread's CPU time alone
         etat.counters["membres"] = (double) fenetre.vorlanes().size();
     }
 }

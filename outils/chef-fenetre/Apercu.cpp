@@ -29,6 +29,8 @@ namespace
 
 Apercu::Apercu()
 {
+    // It fills its whole rectangle: the window under it is not painted again at each change.
+    setOpaque (true);
     setTitle (juce::String::fromUTF8 (u8"Aper\u00e7u de la session"));
     setDescription (juce::String::fromUTF8 (u8"Une ligne par piste, les quatre bandes en travers : "
                                             u8"sombre pour le mono, clair pour l'intact, vert pour le large."));
@@ -36,9 +38,30 @@ Apercu::Apercu()
 
 void Apercu::afficher (std::vector<MembreVorlane> m, std::vector<int> s)
 {
+    const auto choisi = [] (const std::vector<int>& sel, int numero) { return std::find (sel.begin(), sel.end(), numero) != sel.end(); };
+
+    // With the same tracks, only the rows that changed: a busy session changes a few per frame.
+    if (m.size() == membres.size() && ! membres.empty())
+    {
+        const int n = (int) m.size();
+        for (int r = 0; r < n; ++r)
+        {
+            const auto& avant = membres[(size_t) r];
+            const auto& apres = m[(size_t) r];
+
+            if (avant.numero != apres.numero || avant.piste != apres.piste || avant.valeurs != apres.valeurs
+                || choisi (selection, avant.numero) != choisi (s, apres.numero))
+                repaint (cellule (getLocalBounds(), n, r, 0).withLeft (0.0f).withRight ((float) getWidth())
+                             .getSmallestIntegerContainer().expanded (0, 2));
+        }
+    }
+    else
+    {
+        repaint();
+    }
+
     membres = std::move (m);
     selection = std::move (s);
-    repaint();
 }
 
 juce::Colour Apercu::teinte (float gain, const Palette& couleurs)
