@@ -232,6 +232,9 @@ void FenetreChef::actualiser()
         liste.updateContent();
         liste.repaint();
         repaint (0, 0, getWidth(), hauteurEntete);
+
+        if (surTitre)
+            surTitre ("Vorlane Chef (" + pluriel ((int) lignes.size(), "membre") + ")");
     }
 
     auto anciensMembres = std::move (membres);

@@ -55,6 +55,9 @@ public:
     // Announces a result to screen readers; set by the owner (tests count them).
     std::function<void (const juce::String&)> annoncer;
 
+    // Called with the window's title when the number of members changes: "Vorlane Chef (3 membres)".
+    std::function<void (const juce::String&)> surTitre;
+
     juce::ListBox liste { "Membres", this };
     Apercu apercu;
     Miroir miroir;

@@ -15,8 +15,13 @@ namespace
         {
             setUsingNativeTitleBar (true);
             setResizable (true, true);
+            contenu->surTitre = [this] (const juce::String& titre) { setName (titre); };
             setContentOwned (contenu.release(), true);
-            centreWithSize (getWidth(), getHeight());
+
+            // Never larger than the screen, so that every part can be reached.
+            const auto ecran = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+            const auto zone = ecran != nullptr ? ecran->userArea : juce::Rectangle<int> (getWidth(), getHeight());
+            centreWithSize (juce::jmin (getWidth(), zone.getWidth()), juce::jmin (getHeight(), zone.getHeight()));
             setVisible (true);
         }
 

@@ -180,13 +180,17 @@ TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
     reglerBrut (processeurDe (2).parametres, "elargir2", 40.0f);
     EXPECT_TRUE (attendreQue ([&] { return fenetreChef.curseursElargir[1]->valeurAffichee() == 40.0; }, 3000));
 
-    // Another plug-in of the maker shows its parameters as text, and is no target of the actions.
+    // Another plug-in of the maker shows its parameters as text, and is no target of the actions;
+    // the title counts it.
+    juce::String titre;
+    fenetreChef.surTitre = [&] (const juce::String& t) { titre = t; };
     essai::MembreBrut autre;
     ASSERT_TRUE (autre.connectToSocket (quenmor::reseau::adresseBoucle, quenmor::reseau::portReseau(), 1000));
     ASSERT_TRUE (autre.envoyerTexte (R"({"type": "bonjour", "plugin": "Autre", "version": "2.0", "piste": "Bus",)"
                                      R"( "parametres": [{"id": "gain", "nom": "Gain", "brut": 3, "texte": "3 dB"}]})"));
     ASSERT_TRUE (attendreQue ([&] { return fenetreChef.fiches().size() == 4; }, 3000));
     EXPECT_EQ (fenetreChef.vorlanes().size(), 3u);
+    EXPECT_EQ (titre, "Vorlane Chef (4 membres)");
 
     juce::Image ligne (juce::Image::ARGB, 600, 84, true);
     {
