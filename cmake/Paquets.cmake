@@ -6,24 +6,36 @@
 set(VORLANE_BUNDLE_VST3 "$<GENEX_EVAL:$<TARGET_PROPERTY:Vorlane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    # Everything a Linux installation holds; ARGN picks the component.
-    function(vorlane_installer dossierVst3 dossierLv2 dossierProgrammes)
+    # Everything a Linux installation holds; ARGN picks the component. The leader's window comes
+    # with its menu entry, whose command is execChef, and its icon, below dossierPartage.
+    function(vorlane_installer dossierVst3 dossierLv2 dossierProgrammes dossierPartage execChef)
         install(DIRECTORY "${VORLANE_BUNDLE_VST3}" DESTINATION "${dossierVst3}" USE_SOURCE_PERMISSIONS ${ARGN})
         install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Vorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
                 DESTINATION "${dossierLv2}" USE_SOURCE_PERMISSIONS ${ARGN})
         install(PROGRAMS "$<TARGET_FILE:Vorlane_Standalone>" DESTINATION "${dossierProgrammes}" RENAME vorlane ${ARGN})
-        install(TARGETS vorlane-chef vorlane-rendu RUNTIME DESTINATION "${dossierProgrammes}" ${ARGN})
+        install(TARGETS vorlane-chef vorlane-chef-fenetre vorlane-rendu RUNTIME DESTINATION "${dossierProgrammes}" ${ARGN})
+
+        set(VORLANE_EXEC_CHEF "${execChef}")
+        string(MD5 cle "${dossierPartage}")
+        configure_file("${CMAKE_SOURCE_DIR}/outils/debian/vorlane-chef.desktop.in"
+                       "${CMAKE_BINARY_DIR}/bureau/${cle}/vorlane-chef.desktop" @ONLY)
+        install(FILES "${CMAKE_BINARY_DIR}/bureau/${cle}/vorlane-chef.desktop" DESTINATION "${dossierPartage}/applications" ${ARGN})
+        install(FILES "${CMAKE_SOURCE_DIR}/ressources/vorlane-chef.png"
+                DESTINATION "${dossierPartage}/icons/hicolor/256x256/apps" ${ARGN})
     endfunction()
 
     set(VORLANE_DOSSIER_VST3 "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
     set(VORLANE_DOSSIER_LV2 "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
     set(VORLANE_DOSSIER_APP "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone program and the tools are installed")
-    vorlane_installer("${VORLANE_DOSSIER_VST3}" "${VORLANE_DOSSIER_LV2}" "${VORLANE_DOSSIER_APP}")
+    set(VORLANE_DOSSIER_PARTAGE "$ENV{HOME}/.local/share" CACHE PATH "Where the menu entries and icons are installed")
+    # Desktop menus do not always search ~/.local/bin: the user's entry names the program in full.
+    vorlane_installer("${VORLANE_DOSSIER_VST3}" "${VORLANE_DOSSIER_LV2}" "${VORLANE_DOSSIER_APP}"
+                      "${VORLANE_DOSSIER_PARTAGE}" "${VORLANE_DOSSIER_APP}/vorlane-chef-fenetre")
 
     # The Debian package: below the packaging prefix /usr, and only when cpack asks for it.
     set(paquetVst3 lib/vst3)
     set(paquetProgrammes bin)
-    vorlane_installer(${paquetVst3} lib/lv2 ${paquetProgrammes} COMPONENT paquet EXCLUDE_FROM_ALL)
+    vorlane_installer(${paquetVst3} lib/lv2 ${paquetProgrammes} share vorlane-chef-fenetre COMPONENT paquet EXCLUDE_FROM_ALL)
     install(FILES "${CMAKE_SOURCE_DIR}/outils/debian/copyright" DESTINATION share/doc/vorlane
             COMPONENT paquet EXCLUDE_FROM_ALL)
 
@@ -50,8 +62,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(CPACK_PACKAGE_DESCRIPTION "Effet audio de Quenmor qui règle la largeur stéréo d'une piste bande par
 bande, du mono pur au double de la largeur, sans retard et sans rien changer
 au son écouté en mono. Greffons VST3 et LV2, programme autonome « vorlane »,
-rendu de fichiers sans DAW « vorlane-rendu » et chef du réseau d'instances
-« vorlane-chef ».")
+rendu de fichiers sans DAW « vorlane-rendu », et chef du réseau d'instances :
+Vorlane Chef, la stéréo de toute la session dans une fenêtre
+(« vorlane-chef-fenetre »), et « vorlane-chef » en console.")
     # Libraries linked at build time come from dpkg-shlibdeps; JUCE opens the X11 ones itself
     # when a window appears, and JACK only if it is there.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -66,11 +79,12 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
             "-DVERSION=${PROJECT_VERSION}"
             "-DBUNDLE=${VORLANE_BUNDLE_VST3}"
             "-DCHEF=$<TARGET_FILE:vorlane-chef>"
+            "-DCHEF_FENETRE=$<TARGET_FILE:vorlane-chef-fenetre>"
             "-DLICENCE=${CMAKE_SOURCE_DIR}/LICENSE"
             "-DSCRIPT_NSIS=${CMAKE_SOURCE_DIR}/outils/windows/installateur.nsi"
             "-DMAKENSIS=${VORLANE_MAKENSIS}"
             "-DSORTIE=${CMAKE_BINARY_DIR}/paquets"
             -P "${CMAKE_CURRENT_LIST_DIR}/PaquetWindows.cmake"
-        DEPENDS Vorlane_VST3 vorlane-chef
+        DEPENDS Vorlane_VST3 vorlane-chef vorlane-chef-fenetre
         VERBATIM)
 endif()

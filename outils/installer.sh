@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 
 outils/paquets.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_TESTS=OFF
-cmake --build build --target Vorlane_All vorlane-chef vorlane-rendu
+cmake --build build --target Vorlane_All vorlane-chef vorlane-chef-fenetre vorlane-rendu
 cmake --install build
 (cd build && ./outils/rendu/vorlane-rendu)

@@ -47,6 +47,13 @@ Commande Commande::lire (const juce::String& ligne)
         return c;
     }
 
+    if (mots.size() >= 2 && (mots[0] == "enregistrer" || mots[0] == "rappeler"))
+    {
+        c.genre = mots[0] == "enregistrer" ? Genre::enregistrer : Genre::rappeler;
+        c.fichier = ligne.trim().substring (mots[0].length()).trim();
+        return c;
+    }
+
     const bool normalise = mots.size() == 4 && mots[3] == "norm";
 
     if ((mots.size() != 3 && ! normalise) || ! estEntier (mots[0]) || ! lireNombre (mots[2], c.valeur))
@@ -66,6 +73,8 @@ juce::String texteAide()
                  "  <membre> <param\xc3\xa8tre> <valeur>        r\xc3\xa8gle la valeur dans les unit\xc3\xa9s du param\xc3\xa8tre (ex. 1 coupe1 250)\n"
                  "  <membre> <param\xc3\xa8tre> <valeur> norm   r\xc3\xa8gle la valeur normalis\xc3\xa9" "e, de 0 \xc3\xa0 1 (ex. 1 elargir2 0,5 norm)\n"
                  "  liste                                affiche la table des membres\n"
+                 "  enregistrer FICHIER                  enregistre l'instantan\xc3\xa9 des membres Vorlane (JSON)\n"
+                 "  rappeler FICHIER                     r\xc3\xa8gle chaque membre dont la piste est dans l'instantan\xc3\xa9\n"
                  "  aide                                 affiche cette aide\n"
                  "  quitter                              arr\xc3\xaate le chef (comme la fin de l'entr\xc3\xa9" "e)");
 }

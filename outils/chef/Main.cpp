@@ -3,6 +3,8 @@
 // parameter from a line typed on its standard input.
 
 #include "Commande.h"
+#include "Edition.h"
+#include "Ecoute.h"
 
 #include "processeur/Utf8.h"
 #include "reseau/Chef.h"
@@ -57,6 +59,37 @@ namespace
         return false;
     }
 
+    juce::File fichierDe (const juce::String& nom)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (nom);
+    }
+
+    void enregistrer (const Chef& chef, const juce::String& nom)
+    {
+        const auto instantane = Instantane::de (membresVorlane (chef));
+        const auto erreur = instantane.enregistrer (fichierDe (nom));
+        ecrire (erreur.isNotEmpty() ? erreur
+                                    : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + juce::String ((int) instantane.entrees.size())
+                                          + utf8 (" membre(s) dans \xc2\xab ") + nom + utf8 (" \xc2\xbb."));
+    }
+
+    void rappeler (Chef& chef, const juce::String& nom)
+    {
+        const auto lecture = Instantane::charger (fichierDe (nom));
+
+        if (! lecture.instantane)
+        {
+            ecrire (lecture.erreur);
+            return;
+        }
+
+        const auto rapprochement = Rapprochement::de (*lecture.instantane, membresVorlane (chef));
+        for (const auto& r : rappel (*lecture.instantane, rapprochement))
+            chef.envoyerA (r.numero, messageRegler (r));
+
+        ecrire (rapprochement.texte (*lecture.instantane));
+    }
+
     void executer (Chef& chef, const Commande& c)
     {
         using Genre = Commande::Genre;
@@ -68,6 +101,8 @@ namespace
             case Genre::aide:      ecrire (texteAide()); return;
             case Genre::liste:     ecrire (texteTable (chef)); return;
             case Genre::quitter:   juce::MessageManager::getInstance()->stopDispatchLoop(); return;
+            case Genre::enregistrer: enregistrer (chef, c.fichier); return;
+            case Genre::rappeler:  rappeler (chef, c.fichier); return;
             case Genre::regler:    break;
         }
 
@@ -96,20 +131,6 @@ namespace
         if (! chef.envoyerA (c.membre, message))
             ecrire ("Erreur : envoi au membre " + juce::String (c.membre) + utf8 (" \xc3\xa9" "chou\xc3\xa9."));
     }
-
-    // Listens on the given port, or on the first free port of the range; 0 when none is free.
-    int ecouter (Chef& chef, int portDemande)
-    {
-        if (portDemande > 0)
-            return chef.ecouter (portDemande) ? portDemande : 0;
-
-        const int base = quenmor::reseau::portReseau();
-        for (int port = base; port < base + quenmor::reseau::nombrePorts; ++port)
-            if (chef.ecouter (port))
-                return port;
-
-        return 0;
-    }
 }
 
 int main (int argc, char* argv[])
@@ -136,15 +157,11 @@ int main (int argc, char* argv[])
         portDemande = juce::String (argv[1]).getIntValue();
 
     Chef chef;
-    const int port = ecouter (chef, portDemande);
+    const int port = ecouterPremierPort (chef, portDemande);
 
     if (port == 0)
     {
-        const int base = quenmor::reseau::portReseau();
-        ecrire (portDemande > 0
-                    ? "Erreur : le port " + juce::String (portDemande) + utf8 (" est occup\xc3\xa9.")
-                    : "Erreur : aucun port libre de " + juce::String (base) + utf8 (" \xc3\xa0 ")
-                          + juce::String (base + quenmor::reseau::nombrePorts - 1) + ".");
+        ecrire (texteAucunPort (portDemande));
         return 1;
     }
 

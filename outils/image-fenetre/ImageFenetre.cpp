@@ -3,8 +3,11 @@
 // picture, when named, shows the same while the user listens to the band "Haut-médium" alone.
 //
 // Usage: vorlane-image-fenetre <picture.png> [<listen.png>]
+//        vorlane-image-fenetre --chef <picture.png>   (the leader's window, with a session)
+//        vorlane-image-fenetre --icone <picture.png>  (the leader program's icon, 256 px)
 
 #include "Extrait.h"
+#include "ImageChef.h"
 #include "processeur/VorlaneProcessor.h"
 
 #include <iostream>
@@ -34,8 +37,8 @@ namespace
         }
     }
 
-    // The window after the clip, with the listen given (none: "Tout"), written to a PNG.
-    bool rendre (EcouteBande ecoute, const char* chemin)
+    // The plug-in window after the clip, with the listen given (none: "Tout").
+    juce::Image fenetre (EcouteBande ecoute)
     {
         constexpr double frequence = 48000.0;
         constexpr int bloc = 512;
@@ -46,9 +49,12 @@ namespace
         processeur.ecouteChoisie = ecoute;
         jouer (processeur, extraitMusical (frequence, 2.3), bloc);
 
-        const std::unique_ptr<juce::AudioProcessorEditor> fenetre (processeur.createEditor());
-        const auto image = fenetre->createComponentSnapshot (fenetre->getLocalBounds(), true, 1.0f);
+        const std::unique_ptr<juce::AudioProcessorEditor> editeur (processeur.createEditor());
+        return editeur->createComponentSnapshot (editeur->getLocalBounds(), true, 1.0f);
+    }
 
+    bool ecrire (const juce::Image& image, const char* chemin)
+    {
         const auto fichier = juce::File::getCurrentWorkingDirectory().getChildFile (chemin);
         fichier.getParentDirectory().createDirectory();
         fichier.deleteFile();
@@ -67,16 +73,25 @@ namespace
 
 int main (int argc, char** argv)
 {
+    const bool chef = argc == 3 && juce::String (argv[1]) == "--chef";
+    const bool icone = argc == 3 && juce::String (argv[1]) == "--icone";
+
     if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: vorlane-image-fenetre <image.png> [<ecoute.png>]" << std::endl;
+        std::cerr << "usage: vorlane-image-fenetre <image.png> [<ecoute.png>] | --chef <image.png> | --icone <image.png>" << std::endl;
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    if (! rendre ({}, argv[1]))
+    if (chef)
+        return ecrire (rendreChef(), argv[2]) ? 0 : 1;
+
+    if (icone)
+        return ecrire (iconeChef (256), argv[2]) ? 0 : 1;
+
+    if (! ecrire (fenetre ({}), argv[1]))
         return 1;
 
-    return argc == 3 && ! rendre ({ EcouteBande::Mode::bandeSeule, 2 }, argv[2]) ? 1 : 0;
+    return argc == 3 && ! ecrire (fenetre ({ EcouteBande::Mode::bandeSeule, 2 }), argv[2]) ? 1 : 0;
 }

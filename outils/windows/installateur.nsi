@@ -1,7 +1,7 @@
 ; The Windows installer of Vorlane: the VST3 bundle into the common VST3 folder, where every host
 ; looks, the leader tool into Program Files, and an uninstaller registered with Windows. Silent
 ; with /S, both ways. Made by the target paquet_windows of the MinGW build, which defines VERSION,
-; BUNDLE (the built Vorlane.vst3 folder), CHEF, LICENCE and SORTIE.
+; BUNDLE (the built Vorlane.vst3 folder), CHEF, CHEF_FENETRE, LICENCE and SORTIE.
 
 Unicode true
 Target amd64-unicode
@@ -77,6 +77,20 @@ Section
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "QuietUninstallString" '"$INSTDIR\desinstaller.exe" /S'
     WriteRegDWORD HKLM "${CLE_DESINSTALLATION}" "NoModify" 1
     WriteRegDWORD HKLM "${CLE_DESINSTALLATION}" "NoRepair" 1
+SectionEnd
+
+; Vorlane Chef, the leader's window, with its Start-menu shortcut for every user.
+Section
+    SetOutPath "$INSTDIR"
+    File "${CHEF_FENETRE}"
+    SetShellVarContext all
+    CreateShortcut "$SMPROGRAMS\Vorlane Chef.lnk" "$INSTDIR\Vorlane Chef.exe"
+SectionEnd
+
+Section "un.VorlaneChef"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Vorlane Chef.lnk"
+    Delete "$INSTDIR\Vorlane Chef.exe"
 SectionEnd
 
 Section "Uninstall"

@@ -19,6 +19,7 @@ installateur="$construction/paquets/Vorlane-$version-win64-setup.exe"
 cle='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlane'
 vst3='C:\Program Files\Common Files\VST3\Vorlane.vst3'
 dossier='C:\Program Files\Quenmor\Vorlane'
+raccourci='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Vorlane Chef.lnk'
 
 echec() { echo "Installateur Windows : $*" >&2; exit 1; }
 # Where a path of drive C: lies in the prefix.
@@ -37,9 +38,12 @@ tenir="$construction/tenir-module.exe"
 "$wine" "$installateur" /S || echec "l'installation silencieuse a échoué"
 "$wineserver" --wait
 
-# 2. The bundle where hosts look, the leader tool, and the entry of Add/Remove Programs.
+# 2. The bundle where hosts look, the leader tool and window with its Start-menu shortcut, and
+#    the entry of Add/Remove Programs.
 [ -f "$(unix "$vst3\\Contents\\x86_64-win\\Vorlane.vst3")" ] || echec "pas de Vorlane.vst3 dans C:\\Program Files\\Common Files\\VST3"
 [ -f "$(unix "$dossier\\vorlane-chef.exe")" ] || echec "pas de vorlane-chef.exe dans $dossier"
+[ -f "$(unix "$dossier\\Vorlane Chef.exe")" ] || echec "pas de Vorlane Chef.exe dans $dossier"
+[ -f "$(unix "$raccourci")" ] || echec "pas de raccourci Vorlane Chef dans le menu Démarrer"
 [ "$(valeur DisplayVersion)" = "$version" ] || echec "entrée de désinstallation absente ou sans la version $version"
 [ "$(valeur Publisher)" = "Quenmor" ] || echec "entrée de désinstallation sans éditeur"
 
@@ -83,8 +87,8 @@ programme=${programme%%\"*}
 "$wine" "$programme" /S || echec "la désinstallation silencieuse a échoué"
 "$wineserver" --wait
 
-# 6. Nothing left: files, folders, registry entry.
-for chemin in "$vst3" "$dossier" 'C:\Program Files\Quenmor'; do
+# 6. Nothing left: files, folders, registry entry, shortcut.
+for chemin in "$vst3" "$dossier" 'C:\Program Files\Quenmor' "$raccourci"; do
     [ ! -e "$(unix "$chemin")" ] || echec "reste après désinstallation : $chemin"
 done
 if "$wine" reg query "$cle" > /dev/null 2>&1; then

@@ -137,6 +137,44 @@ TEST (OutilChef, AnswersEveryCommandWhileAMemberStopsReadingThenDropsIt)
     while ((n = recv (muet, octets, sizeof (octets), 0)) > 0) {}
     EXPECT_EQ (n, 0);
     close (muet);
+}
+
+TEST (OutilChef, SavesAndRecallsASnapshot)
+{
+    Processus outil ({ VORLANE_CHEF });
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("vorlane-chef : \xc3\xa9" "coute sur")));
+
+    VorlaneProcessor basse, voix;
+    basse.updateTrackProperties ({ "Basse", {} });
+    voix.updateTrackProperties ({ "Voix", {} });
+    reglerBrut (basse.parametres, "mono1", 100.0f);
+    reglerBrut (voix.parametres, "coupe2", 1500.0f);
+    // Each member reports on its own thread, and either may be listed first: after the one,
+    // the whole table again, and the other in it or in a later one.
+    ASSERT_TRUE (attendreLigne (outil, "    mono1 = 100 %", 5000));
+    outil.ecrire ("liste");
+    ASSERT_TRUE (attendreLigne (outil, "    coupe2 = 1,5 kHz", 5000));
+
+    const juce::TemporaryFile fichier (".json");
+    outil.ecrire ("enregistrer " + fichier.getFile().getFullPathName().toStdString());
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membre(s)")));
+
+    reglerBrut (basse.parametres, "mono1", 0.0f);
+    reglerBrut (voix.parametres, "coupe2", 800.0f);
+    reglerBrut (voix.parametres, "elargir4", 70.0f);
+    ASSERT_TRUE (attendreLigne (outil, "    elargir4 = 70 %", 5000));
+
+    // A refused file changes nothing.
+    const juce::TemporaryFile mauvais (".json");
+    ASSERT_TRUE (mauvais.getFile().replaceWithText (R"({"format": "vorlane-instantane", "version": 9, "membres": []})"));
+    outil.ecrire ("rappeler " + mauvais.getFile().getFullPathName().toStdString());
+    EXPECT_TRUE (attendreLigne (outil, utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : version \xc2\xab 9 \xc2\xbb inconnue")));
+
+    outil.ecrire ("rappeler " + fichier.getFile().getFullPathName().toStdString());
+    EXPECT_TRUE (attendreLigne (outil, utf8 ("Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s.")));
+    EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*basse.parametres.getParameter ("mono1")) == 100.0f
+                                           && valeurBrute (*voix.parametres.getParameter ("coupe2")) == 1500.0f
+                                           && valeurBrute (*voix.parametres.getParameter ("elargir4")) == 0.0f; }, 2000));
 
     outil.ecrire ("quitter");
     EXPECT_EQ (outil.fin (3000), 0);

@@ -1,0 +1,186 @@
+#include "editeur/DessinBandes.h"
+
+#include "editeur/Polices.h"
+#include "editeur/Texte.h"
+#include "processeur/Parametres.h"
+
+#include <cmath>
+
+using quenmor::theme::avecAlpha;
+using quenmor::theme::Palette;
+
+namespace dessinBandes
+{
+    namespace
+    {
+        constexpr float hauteurEchelle = 14.0f;
+
+        bool modifie (float facteur) noexcept   { return std::abs (facteur - 1.0f) > 0.005f; }
+
+        juce::Font policeEtiquette()             { return policeMono (10.5f, true); }
+
+        void peindreGrille (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs)
+        {
+            for (const float f : { 100.0f, 1000.0f, 10000.0f })
+            {
+                const float x = geo.x (f);
+
+                if (geo.ph > 0.0f)
+                {
+                    g.setColour (couleurs.bordure);
+                    g.fillRect (juce::Rectangle<float> (std::round (x), bord, 1.0f, geo.ph));
+                }
+
+                g.setColour (couleurs.texteDiscret);
+                g.setFont (policeMono (9.5f));
+                g.drawText (f < 1000.0f ? juce::String ((int) f) : juce::String ((int) (f / 1000.0f)) + " k",
+                            juce::Rectangle<float> (x + 3.0f, geo.yb + 3.0f, 40.0f, 12.0f), juce::Justification::centredLeft, true);
+            }
+
+            if (geo.pw > 0.0f)
+            {
+                g.setColour (avecAlpha (couleurs.textePrincipal, 46));
+                g.fillRect (juce::Rectangle<float> (bord, std::round (geo.yc), geo.pw, 1.0f));
+            }
+
+            // The thickness of an untouched band.
+            const float tirets[] { 4.0f, 4.0f };
+            g.setColour (avecAlpha (couleurs.textePrincipal, 36));
+
+            for (const float y : { geo.yc - geo.q, geo.yc + geo.q })
+            {
+                juce::Path ligne, pointilles;
+                ligne.startNewSubPath (bord, y);
+                ligne.lineTo (bord + geo.pw, y);
+                juce::PathStrokeType (1.0f).createDashedStroke (pointilles, ligne, tirets, 2);
+                g.fillPath (pointilles);
+            }
+        }
+
+        void peindreBande (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs, int bande,
+                           float x0, float x1, float facteur, std::optional<float> entree)
+        {
+            const float t = juce::jmax (1.5f, facteur * geo.q);
+            const float bordDegrade = geo.yc - juce::jmax (4.0f, t);
+
+            // The gradient starts on the centre line, so the lower half keeps the centre colour.
+            if (facteur > 1.0f)
+                g.setGradientFill (juce::ColourGradient (avecAlpha (couleurs.accent, 140), 0.0f, geo.yc,
+                                                         avecAlpha (couleurs.accentVif, 64), 0.0f, geo.yc - t, false));
+            else if (modifie (facteur))
+                g.setGradientFill (juce::ColourGradient (avecAlpha (couleurs.monoFin, 115), 0.0f, geo.yc,
+                                                         avecAlpha (couleurs.monoDebut, 46), 0.0f, bordDegrade, false));
+            else
+                g.setGradientFill (juce::ColourGradient (avecAlpha (couleurs.accent, 115), 0.0f, geo.yc,
+                                                         avecAlpha (couleurs.accent, 46), 0.0f, bordDegrade, false));
+
+            if (x1 - x0 > 6.0f)
+                g.fillRoundedRectangle (x0 + 3.0f, geo.yc - t, x1 - x0 - 6.0f, 2.0f * t, juce::jmin (t, 6.0f));
+
+            if (entree)
+            {
+                const float s = juce::jmin (*entree * geo.q, geo.m);
+                const float cx = (x0 + x1) * 0.5f;
+                g.setColour (avecAlpha (couleurs.textePrincipal, 140));
+                g.fillRect (juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc - s), 20.0f, 1.0f));
+                g.fillRect (juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc + s), 20.0f, 1.0f));
+            }
+
+            if (x1 - x0 - 12.0f <= 44.0f)
+                return;
+
+            const juce::Rectangle<int> boite (juce::roundToInt (x0 + 6.0f), 14, juce::roundToInt (x1 - x0 - 12.0f),
+                                              juce::roundToInt (geo.yb - 18.0f));
+            g.setColour (couleurs.texteSecondaire);
+            g.setFont (police (11.5f, true));
+            g.drawFittedText (nomBande (bande + 1), boite, juce::Justification::centredTop, 1, 0.7f);
+
+            g.setColour (modifie (facteur) ? couleurs.textePrincipal : couleurs.texteDiscret);
+            g.setFont (police (11.0f, modifie (facteur)));
+            g.drawFittedText (texteFacteur (facteur), boite, juce::Justification::centredBottom, 1, 0.7f);
+        }
+
+        void peindreLimite (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs, float frequence, bool enAvant)
+        {
+            const float x = geo.x (frequence);
+
+            g.setColour (enAvant ? couleurs.accentVif : avecAlpha (couleurs.textePrincipal, 217));
+            g.fillRect (juce::Rectangle<float> (x - 1.0f, bord, 2.0f, geo.ph));
+            g.fillRoundedRectangle (x - 4.0f, geo.yc - 10.0f, 8.0f, 20.0f, 3.0f);
+
+            const auto zone = pastille (geo, frequence);
+            g.setColour (avecAlpha (couleurs.fond, 217));
+            g.fillRoundedRectangle (zone, 4.0f);
+            g.setColour (enAvant ? couleurs.accentVif : couleurs.textePrincipal);
+            g.setFont (policeEtiquette());
+            g.drawText (texteLimite (frequence), zone, juce::Justification::centred, false);
+        }
+    }
+
+    Geometrie::Geometrie (juce::Rectangle<int> taille) noexcept
+        : pw (juce::jmax (0.0f, (float) taille.getWidth() - 2.0f * bord)),
+          ph (juce::jmax (0.0f, juce::jmax (0.0f, (float) taille.getHeight() - 2.0f * bord) - hauteurEchelle)),
+          yb (bord + ph),
+          yc (bord + ph * 0.5f),
+          m (ph * 0.5f - 4.0f),
+          q (m * 0.5f)
+    {
+    }
+
+    float Geometrie::x (double f) const noexcept
+    {
+        return bord + pw * std::log (juce::jlimit (20.0f, 20000.0f, (float) f) / 20.0f) / std::log (1000.0f);
+    }
+
+    double Geometrie::frequence (float position) const noexcept
+    {
+        return 20.0 * std::pow (1000.0, juce::jlimit (0.0, 1.0, ((double) position - bord) / juce::jmax (1.0, (double) pw)));
+    }
+
+    void dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const Bandes& bandes, const Palette& couleurs)
+    {
+        const juce::Graphics::ScopedSaveState etat (g);
+        g.setOrigin (zone.getPosition());
+        g.reduceClipRegion (zone.withZeroOrigin());
+
+        const Geometrie geo (zone.withZeroOrigin());
+        const juce::Rectangle<float> cadre (0.5f, 0.5f, (float) juce::jmax (0, zone.getWidth() - 1),
+                                            (float) juce::jmax (0, zone.getHeight() - 1));
+        g.setColour (couleurs.cadre);
+        g.fillRoundedRectangle (cadre, 10.0f);
+        g.setColour (couleurs.bordure);
+        g.drawRoundedRectangle (cadre, 10.0f, 1.0f);
+
+        peindreGrille (g, geo, couleurs);
+
+        const auto& l = bandes.limites;
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const float x0 = i == 0 ? bord : geo.x (l[i - 1]);
+            const float x1 = i == 3 ? bord + geo.pw : geo.x (l[i]);
+            peindreBande (g, geo, couleurs, (int) i, x0, x1, bandes.gains[i], bandes.entrees[i]);
+        }
+
+        for (size_t i = 0; i < 3; ++i)
+            peindreLimite (g, geo, couleurs, l[i], bandes.enAvant[i]);
+    }
+
+    juce::Rectangle<float> pastille (const Geometrie& geo, float frequence)
+    {
+        const float wl = policeEtiquette().getStringWidthFloat (texteLimite (frequence)) + 10.0f;
+        return { geo.x (frequence) - wl * 0.5f, geo.yb - 34.0f, wl, 16.0f };
+    }
+
+    juce::String texteFacteur (float g)
+    {
+        if (g <= 0.005f)
+            return "mono pur";
+
+        if (std::abs (g - 1.0f) < 0.005f)
+            return "intacte";
+
+        const auto n = deuxDecimales (g).trimCharactersAtEnd ("0").trimCharactersAtEnd (",");
+        return (g > 1.0f ? utf8 (u8"plus large \u00d7") : utf8 (u8"plus \u00e9troite \u00d7")) + n;
+    }
+}

@@ -1,0 +1,583 @@
+#include "FenetreChef.h"
+
+#include "editeur/DessinBandes.h"
+#include "editeur/Polices.h"
+#include "outils/chef/Ecoute.h"
+#include "processeur/Reglages.h"
+#include "processeur/Utf8.h"
+#include "reseau/Messages.h"
+
+#include <algorithm>
+
+using quenmor::reseau::Chef;
+using quenmor::theme::Palette;
+
+namespace
+{
+    constexpr int hauteurLigne = 84;
+    constexpr int hauteurEntete = 44;
+    constexpr int hauteurPied = 28;
+    constexpr int largeurTexteLigne = 230;
+    constexpr int intervalleImageMs = 33;
+
+    bool memeLigne (const Chef::FicheMembre& a, const Chef::FicheMembre& b)
+    {
+        return a.numero == b.numero && a.piste == b.piste && a.plugin == b.plugin && a.version == b.version
+               && a.logiciel == b.logiciel && a.parametres.getArray() == b.parametres.getArray();
+    }
+
+    juce::String pluriel (int n, const char* mot)
+    {
+        return juce::String (n) + " " + utf8 (mot) + (n > 1 ? "s" : "");
+    }
+
+    dessinBandes::Bandes bandesDe (const MembreVorlane& m)
+    {
+        dessinBandes::Bandes b;
+        b.limites = ordonnerLimites ({ (float) m.valeurs[0], (float) m.valeurs[1], (float) m.valeurs[2] });
+        for (int i = 0; i < 4; ++i)
+            b.gains[(size_t) i] = gainCote ((float) m.valeurs[(size_t) indexReglage (idMono (i + 1))],
+                                            (float) m.valeurs[(size_t) indexReglage (idElargir (i + 1))]);
+        return b;
+    }
+}
+
+FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDemande (port)
+{
+    quenmor::theme::paletteActive = &quenmor::theme::paletteClaire;
+    const auto& claire = quenmor::theme::paletteClaire;
+
+    setTitle ("Vorlane Chef");
+    setWantsKeyboardFocus (false);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
+    liste.setTitle ("Membres");
+    liste.setDescription (utf8 ("Haut et Bas pour aller d'un membre \xc3\xa0 l'autre, Maj pour \xc3\xa9tendre, Ctrl+A pour tous."));
+    liste.setRowHeight (hauteurLigne);
+    liste.setMultipleSelectionEnabled (true);
+    liste.setColour (juce::ListBox::backgroundColourId, claire.cadre);
+    liste.setColour (juce::ListBox::outlineColourId, claire.bordure);
+    liste.setOutlineThickness (1);
+    addAndMakeVisible (liste);
+
+    apercu.surClic = [this] (int numero, juce::ModifierKeys mods)
+    {
+        auto choisis = mods.isCommandDown() || mods.isShiftDown() ? selection() : std::vector<int>();
+        const auto trouve = std::find (choisis.begin(), choisis.end(), numero);
+        if (trouve != choisis.end() && mods.isCommandDown())
+            choisis.erase (trouve);
+        else
+            choisis.push_back (numero);
+        selectionner (choisis);
+    };
+    addAndMakeVisible (apercu);
+
+    int ordre = 0;
+    liste.setExplicitFocusOrder (++ordre);
+
+    for (int k = 0; k < 3; ++k)
+    {
+        limites[(size_t) k] = std::make_unique<LimiteChef> (*miroir.arbre.getParameter (idLimite (k + 1)), k + 1);
+        limites[(size_t) k]->setExplicitFocusOrder (++ordre);
+        addAndMakeVisible (*limites[(size_t) k]);
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& elargir = curseursElargir[(size_t) i];
+        auto& mono = curseursMono[(size_t) i];
+        elargir = std::make_unique<VorlaneEditor::Curseur> (miroir.arbre, idElargir (i + 1), utf8 (u8"\u00c9largir"),
+                                                            &Palette::elargirDebut, &Palette::elargirFin,
+                                                            VorlaneEditor::Curseur::texteElargir);
+        mono = std::make_unique<VorlaneEditor::Curseur> (miroir.arbre, idMono (i + 1), "Mono",
+                                                         &Palette::monoDebut, &Palette::monoFin,
+                                                         VorlaneEditor::Curseur::texteMono);
+        elargir->setExplicitFocusOrder (++ordre);
+        mono->setExplicitFocusOrder (++ordre);
+        addAndMakeVisible (*elargir);
+        addAndMakeVisible (*mono);
+    }
+
+    const std::pair<juce::TextButton*, const char*> boutons[] {
+        { &boutonGrave, "Grave en mono" },
+        { &boutonNeutre, "Neutre" },
+        { &boutonCopier, "Copier vers la s\xc3\xa9lection" },
+        { &boutonAnnuler, "Annuler" },
+        { &boutonEnregistrer, "Enregistrer l'instantan\xc3\xa9\xe2\x80\xa6" },
+        { &boutonRappeler, "Rappeler\xe2\x80\xa6" },
+        { &boutonReessayer, "R\xc3\xa9" "essayer" },
+    };
+    for (auto [bouton, texte] : boutons)
+    {
+        bouton->setButtonText (utf8 (texte));
+        bouton->setExplicitFocusOrder (++ordre);
+        bouton->setColour (juce::TextButton::buttonColourId, claire.surface);
+        bouton->setColour (juce::TextButton::textColourOffId, claire.textePrincipal);
+        addAndMakeVisible (*bouton);
+    }
+    boutonGrave.setTooltip (utf8 ("Grave \xc3\xa0 100 % mono sur la s\xc3\xa9lection"));
+    boutonAnnuler.setTooltip ("Ctrl+Z");
+
+    boutonGrave.onClick = [this] { graveEnMono(); };
+    boutonNeutre.onClick = [this] { neutre(); };
+    boutonCopier.onClick = [this] { copierVersLaSelection(); };
+    boutonAnnuler.onClick = [this] { annuler(); };
+    boutonReessayer.onClick = [this] { reessayer(); };
+    boutonEnregistrer.onClick = [this]
+    {
+        choix = std::make_unique<juce::FileChooser> (utf8 ("Enregistrer l'instantan\xc3\xa9"), juce::File(), "*.json");
+        choix->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                            [this] (const juce::FileChooser& fc)
+                            {
+                                if (fc.getResult() != juce::File())
+                                    enregistrerVers (fc.getResult().withFileExtension ("json"));
+                            });
+    };
+    boutonRappeler.onClick = [this]
+    {
+        choix = std::make_unique<juce::FileChooser> (utf8 ("Rappeler un instantan\xc3\xa9"), juce::File(), "*.json");
+        choix->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                            [this] (const juce::FileChooser& fc)
+                            {
+                                if (fc.getResult().existsAsFile())
+                                    rappelerDepuis (fc.getResult());
+                            });
+    };
+
+    annoncer = [] (const juce::String& texte)
+    {
+        juce::AccessibilityHandler::postAnnouncement (texte, juce::AccessibilityHandler::AnnouncementPriority::high);
+    };
+
+    edition.envoyer = [this] (int numero, const juce::var& message) { return chef.envoyerA (numero, message); };
+    miroir.addListener (this);
+    chef.surChangement = [this]
+    {
+        if (! isTimerRunning())
+            startTimer (intervalleImageMs);
+    };
+
+    if (autreChef)
+    {
+        texteEtat = utf8 ("Un autre Vorlane Chef est d\xc3\xa9j\xc3\xa0 lanc\xc3\xa9 : les membres sont \xc3\xa0 lui.");
+        boutonReessayer.setVisible (false);
+    }
+    else
+    {
+        reessayer();
+    }
+
+    actualiser();
+    setSize (1180, 760);
+}
+
+FenetreChef::~FenetreChef()
+{
+    chef.surChangement = nullptr;
+    miroir.removeListener (this);
+}
+
+void FenetreChef::focusInitial()
+{
+    if (liste.isShowing())
+        liste.grabKeyboardFocus();
+}
+
+void FenetreChef::reessayer()
+{
+    const int port = ecouterPremierPort (chef, portDemande);
+    texteEtat = port > 0 ? utf8 ("\xc3\x89" "coute sur ") + quenmor::reseau::adresseBoucle + ":" + juce::String (port)
+                         : texteAucunPort (portDemande) + utf8 (" Fermez l'autre programme, puis \xc2\xab R\xc3\xa9" "essayer \xc2\xbb.");
+    boutonReessayer.setVisible (port == 0);
+
+    if (port == 0)
+        dire (texteEtat);
+
+    repaint();
+}
+
+//==============================================================================
+void FenetreChef::timerCallback()
+{
+    stopTimer();
+    actualiser();
+}
+
+void FenetreChef::actualiser()
+{
+    const auto choisis = selection();
+    auto anciennes = std::move (lignes);
+
+    lignes.clear();
+    for (const auto& [client, fiche] : chef.table())
+        lignes.push_back (fiche);
+    std::sort (lignes.begin(), lignes.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
+
+    // A row whose member sent nothing new keeps its reading: the lists are parsed once each.
+    const bool memesRangees = lignes.size() == anciennes.size();
+    auto anciennesLectures = std::move (lectures);
+    lectures.clear();
+
+    for (size_t r = 0; r < lignes.size(); ++r)
+    {
+        const bool inchangee = memesRangees && memeLigne (lignes[r], anciennes[r]);
+        lectures.push_back (inchangee ? anciennesLectures[r] : membreVorlane (lignes[r]));
+
+        if (memesRangees && ! inchangee)
+            liste.repaintRow ((int) r);
+    }
+
+    if (! memesRangees)
+    {
+        liste.updateContent();
+        liste.repaint();
+        repaint (0, 0, getWidth(), hauteurEntete);
+
+        if (surTitre)
+            surTitre ("Vorlane Chef (" + pluriel ((int) lignes.size(), "membre") + ")");
+    }
+
+    auto anciensMembres = std::move (membres);
+    membres.clear();
+    for (const auto& l : lectures)
+        if (l)
+            membres.push_back (*l);
+
+    selectionner (choisis);
+
+    const auto memesValeurs = [] (const auto& a, const auto& b) { return a.numero == b.numero && a.piste == b.piste && a.valeurs == b.valeurs; };
+    if (! std::equal (membres.begin(), membres.end(), anciensMembres.begin(), anciensMembres.end(), memesValeurs))
+    {
+        apercu.afficher (membres, selection());
+        montrerSelection();
+    }
+}
+
+std::vector<int> FenetreChef::selection() const
+{
+    std::vector<int> numeros;
+    for (int r = 0; r < (int) lignes.size(); ++r)
+        if (liste.isRowSelected (r))
+            numeros.push_back (lignes[(size_t) r].numero);
+    return numeros;
+}
+
+void FenetreChef::selectionner (const std::vector<int>& numeros)
+{
+    juce::SparseSet<int> rangees;
+    for (int r = 0; r < (int) lignes.size(); ++r)
+        if (std::find (numeros.begin(), numeros.end(), lignes[(size_t) r].numero) != numeros.end())
+            rangees.addRange ({ r, r + 1 });
+
+    if (rangees != liste.getSelectedRows())
+        liste.setSelectedRows (rangees);
+}
+
+std::vector<int> FenetreChef::selectionVorlane() const
+{
+    std::vector<int> numeros;
+    for (const int n : selection())
+        if (std::any_of (membres.begin(), membres.end(), [n] (const auto& m) { return m.numero == n; }))
+            numeros.push_back (n);
+    return numeros;
+}
+
+const MembreVorlane* FenetreChef::principal() const
+{
+    const auto choisis = selectionVorlane();
+    for (const auto& m : membres)
+        if (! choisis.empty() && m.numero == choisis.front())
+            return &m;
+    return nullptr;
+}
+
+void FenetreChef::selectedRowsChanged (int)
+{
+    apercu.afficher (membres, selection());
+    montrerSelection();
+}
+
+void FenetreChef::montrerSelection()
+{
+    const auto* m = principal();
+    miroir.montrer (m != nullptr ? m->valeurs : valeursParDefaut(), gesteOuvert);
+
+    for (auto& l : limites)
+    {
+        l->suivre();
+        l->setEnabled (m != nullptr);
+    }
+
+    for (auto* curseurs : { &curseursElargir, &curseursMono })
+        for (auto& c : *curseurs)
+        {
+            c->suivre();
+            c->setEnabled (m != nullptr);
+        }
+
+    const auto n = selectionVorlane().size();
+    boutonGrave.setEnabled (n > 0);
+    boutonNeutre.setEnabled (n > 0);
+    boutonCopier.setEnabled (n > 1);
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+}
+
+//==============================================================================
+void FenetreChef::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice)
+{
+    gesteOuvert = indice;
+    edition.ouvrirGeste (selectionVorlane(), indice, membres);
+}
+
+void FenetreChef::audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float valeur)
+{
+    // Only a user's change comes here: the members' values are shown without notifying.
+    const double brut = miroir.brut (indice, valeur);
+
+    if (gesteOuvert == indice)
+        edition.envoyerGeste (brut);
+    else
+        appliquer (reglerSelection (selectionVorlane(), indice, brut), {});
+}
+
+void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice)
+{
+    if (gesteOuvert != indice)
+        return;
+
+    gesteOuvert = -1;
+    edition.fermerGeste();
+    const int n = (int) selectionVorlane().size();
+    const auto* p = miroir.getParameters()[indice];
+    const auto unite = p->getLabel().isNotEmpty() ? " " + p->getLabel() : juce::String();
+    dire (p->getName (40) + " : " + p->getCurrentValueAsText() + unite + ", " + pluriel (n, "membre") + ".");
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+}
+
+//==============================================================================
+void FenetreChef::appliquer (const std::vector<Reglage>& reglages, const juce::String& texte)
+{
+    edition.appliquer (reglages, membres);
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+
+    if (texte.isNotEmpty())
+        dire (texte);
+}
+
+void FenetreChef::graveEnMono()
+{
+    const auto choisis = selectionVorlane();
+    appliquer (::graveEnMono (choisis), utf8 ("Grave en mono : ") + pluriel ((int) choisis.size(), "membre") + ".");
+}
+
+void FenetreChef::neutre()
+{
+    const auto choisis = selectionVorlane();
+    appliquer (::neutre (choisis), "Neutre : " + pluriel ((int) choisis.size(), "membre") + ".");
+}
+
+void FenetreChef::copierVersLaSelection()
+{
+    const auto choisis = selectionVorlane();
+
+    if (const auto* source = principal(); source != nullptr && choisis.size() > 1)
+        appliquer (copierVers (*source, choisis),
+                   utf8 ("Copie du membre ") + juce::String (source->numero) + " vers " + pluriel ((int) choisis.size() - 1, "membre") + ".");
+}
+
+void FenetreChef::annuler()
+{
+    const int n = edition.annuler();
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+    dire (n > 0 ? utf8 ("Annul\xc3\xa9 : ") + pluriel (n, "r\xc3\xa9glage") + utf8 (" renvoy\xc3\xa9") + (n > 1 ? "s." : ".")
+                : utf8 ("Rien \xc3\xa0 annuler."));
+}
+
+void FenetreChef::enregistrerVers (const juce::File& fichier)
+{
+    const auto instantane = Instantane::de (membres);
+    const auto erreur = instantane.enregistrer (fichier);
+    dire (erreur.isNotEmpty() ? erreur
+                              : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + pluriel ((int) instantane.entrees.size(), "membre")
+                                    + utf8 (" dans \xc2\xab ") + fichier.getFileName() + utf8 (" \xc2\xbb."));
+}
+
+void FenetreChef::rappelerDepuis (const juce::File& fichier)
+{
+    const auto lecture = Instantane::charger (fichier);
+
+    if (! lecture.instantane)
+    {
+        dire (lecture.erreur);
+        return;
+    }
+
+    const auto rapprochement = Rapprochement::de (*lecture.instantane, membres);
+    appliquer (rappel (*lecture.instantane, rapprochement), rapprochement.texte (*lecture.instantane));
+}
+
+void FenetreChef::dire (const juce::String& texte)
+{
+    texteMessage = texte;
+    repaint (getLocalBounds().removeFromBottom (hauteurPied));
+
+    if (annoncer)
+        annoncer (texte);
+}
+
+bool FenetreChef::keyPressed (const juce::KeyPress& touche)
+{
+    if (touche == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0))
+    {
+        annuler();
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+int FenetreChef::getNumRows()
+{
+    return (int) lignes.size();
+}
+
+juce::String FenetreChef::getNameForRow (int rangee)
+{
+    if (! juce::isPositiveAndBelow (rangee, (int) lignes.size()))
+        return {};
+
+    const auto& f = lignes[(size_t) rangee];
+    return juce::String (f.numero) + ", " + (f.piste.isNotEmpty() ? f.piste : utf8 ("piste sans nom")) + ", " + f.plugin
+           + " " + f.version + ", " + f.logiciel;
+}
+
+void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, int hauteur, bool choisie)
+{
+    if (juce::isPositiveAndBelow (rangee, (int) lignes.size()))
+        dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee],
+                       lectures[(size_t) rangee] ? &*lectures[(size_t) rangee] : nullptr, choisie);
+}
+
+void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, const Chef::FicheMembre& fiche,
+                                 const MembreVorlane* vorlane, bool choisie)
+{
+    const auto& couleurs = quenmor::theme::paletteClaire;
+
+    g.setColour (choisie ? couleurs.surface : couleurs.cadre);
+    g.fillRect (zone);
+    if (choisie)
+    {
+        g.setColour (couleurs.accent);
+        g.fillRect (zone.withWidth (4));
+    }
+    g.setColour (couleurs.bordure);
+    g.fillRect (zone.withTop (zone.getBottom() - 1));
+
+    auto texte = zone.removeFromLeft (largeurTexteLigne).reduced (10, 8);
+    g.setColour (couleurs.textePrincipal);
+    g.setFont (police (14.0f, true));
+    g.drawFittedText (juce::String (fiche.numero) + "   " + (fiche.piste.isNotEmpty() ? fiche.piste : utf8 ("(piste sans nom)")),
+                      texte.removeFromTop (20), juce::Justification::centredLeft, 1, 0.8f);
+    g.setColour (couleurs.texteDiscret);
+    g.setFont (police (11.5f));
+    g.drawFittedText (fiche.logiciel, texte.removeFromTop (18), juce::Justification::centredLeft, 1, 0.8f);
+    g.drawFittedText (fiche.plugin + " " + fiche.version, texte.removeFromTop (18), juce::Justification::centredLeft, 1, 0.8f);
+
+    const auto carte = zone.reduced (4, 2);
+
+    if (vorlane != nullptr)
+    {
+        dessinBandes::dessiner (g, carte, bandesDe (*vorlane), couleurs);
+        return;
+    }
+
+    juce::StringArray valeurs;
+    if (const auto* parametres = fiche.parametres.getArray())
+        for (const auto& p : *parametres)
+            valeurs.add (p["nom"].toString() + " : " + p["texte"].toString());
+
+    g.setColour (couleurs.texteSecondaire);
+    g.setFont (police (11.5f));
+    g.drawFittedText (valeurs.joinIntoString (utf8 (" \xc2\xb7 ")), carte.reduced (4), juce::Justification::topLeft, 4, 0.9f);
+}
+
+//==============================================================================
+void FenetreChef::paint (juce::Graphics& g)
+{
+    const auto& sombre = quenmor::theme::paletteSombre;
+    g.fillAll (sombre.fond);
+
+    auto entete = getLocalBounds().removeFromTop (hauteurEntete).reduced (12, 0);
+    g.setColour (sombre.textePrincipal);
+    g.setFont (police (18.0f, true));
+    g.drawText ("Vorlane Chef", entete.removeFromLeft (150), juce::Justification::centredLeft, false);
+    g.setColour (sombre.texteSecondaire);
+    g.setFont (police (12.5f));
+    g.drawText (texteEtat + utf8 (" \xc2\xb7 ") + pluriel ((int) lignes.size(), "membre"), entete, juce::Justification::centredLeft, true);
+
+    g.setColour (sombre.surface);
+    g.fillRect (getLocalBounds().removeFromBottom (hauteurPied));
+    g.setColour (sombre.accentVif);
+    g.setFont (police (12.5f));
+    g.drawText (texteMessage, getLocalBounds().removeFromBottom (hauteurPied).reduced (12, 0), juce::Justification::centredLeft, true);
+
+    if (const auto* m = principal())
+    {
+        g.setColour (sombre.texteSecondaire);
+        g.setFont (police (12.0f, true));
+        g.drawText (utf8 ("R\xc3\xa9glages de ") + juce::String (m->numero) + " " + m->piste
+                        + (selectionVorlane().size() > 1 ? utf8 (", appliqu\xc3\xa9s \xc3\xa0 toute la s\xc3\xa9lection") : juce::String()),
+                    limites[0]->getBounds().translated (0, -22).withWidth (500).withHeight (18), juce::Justification::centredLeft, true);
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        g.setColour (sombre.texteSecondaire);
+        g.setFont (police (12.0f, true));
+        g.drawText (nomBande (i + 1), curseursElargir[(size_t) i]->getBounds().translated (0, -20).withHeight (18),
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+void FenetreChef::resized()
+{
+    auto zone = getLocalBounds();
+    auto entete = zone.removeFromTop (hauteurEntete).reduced (12, 8);
+    zone.removeFromBottom (hauteurPied);
+    zone.reduce (12, 0);
+
+    boutonRappeler.setBounds (entete.removeFromRight (120));
+    entete.removeFromRight (8);
+    boutonEnregistrer.setBounds (entete.removeFromRight (190));
+    entete.removeFromRight (8);
+    boutonReessayer.setBounds (entete.removeFromRight (100));
+
+    liste.setBounds (zone.removeFromLeft (zone.getWidth() * 55 / 100).withTrimmedBottom (12));
+    zone.removeFromLeft (12);
+
+    apercu.setBounds (zone.removeFromTop (zone.getHeight() * 36 / 100));
+    zone.removeFromTop (34);
+
+    auto rangLimites = zone.removeFromTop (44);
+    const int largeurLimite = rangLimites.getWidth() / 3;
+    for (auto& l : limites)
+        l->setBounds (rangLimites.removeFromLeft (largeurLimite).withTrimmedRight (10));
+
+    zone.removeFromTop (30);
+    auto bandes = zone.removeFromTop (140);
+    const int largeur = bandes.getWidth() / 4;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        auto colonne = bandes.removeFromLeft (largeur).withTrimmedRight (10);
+        curseursElargir[i]->setBounds (colonne.removeFromTop (56));
+        colonne.removeFromTop (8);
+        curseursMono[i]->setBounds (colonne.removeFromTop (56));
+    }
+
+    zone.removeFromTop (10);
+    auto actions = zone.removeFromTop (30);
+    const int l = actions.getWidth() / 4;
+    for (auto* b : { &boutonGrave, &boutonNeutre, &boutonCopier, &boutonAnnuler })
+        b->setBounds (actions.removeFromLeft (l).withTrimmedRight (8));
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Apercu.h"
+#include "Miroir.h"
+#include "editeur/Curseur.h"
+#include "outils/chef/Edition.h"
+
+#include <array>
+#include <memory>
+
+// The leader's window: every member of the session in a list that follows the member table
+// live, the session's overview, the selected members' eleven controls, the actions on the
+// selection with their undo, and the snapshots. Everything runs on the message thread, which
+// never waits on a member: sends are queued by the leader.
+//
+// A change of the table is taken in at the next frame (at most 30 a second), so that hundreds
+// of members reporting cost one pass over the table per frame, not one per message.
+class FenetreChef : public juce::Component,
+                    private juce::ListBoxModel,
+                    private juce::AudioProcessorListener,
+                    private juce::Timer
+{
+public:
+    // portDemande: 0 for the first free port of the range. autreChef: another copy runs already,
+    // so this one only says so.
+    FenetreChef (quenmor::reseau::Chef& chef, int portDemande, bool autreChef);
+    ~FenetreChef() override;
+
+    // Puts the keyboard in the member list; once the window shows.
+    void focusInitial();
+
+    // The members in number order; the Vorlane ones with their values.
+    const std::vector<quenmor::reseau::Chef::FicheMembre>& fiches() const noexcept   { return lignes; }
+    const std::vector<MembreVorlane>& vorlanes() const noexcept   { return membres; }
+
+    // The selected members' numbers, in number order.
+    std::vector<int> selection() const;
+    void selectionner (const std::vector<int>& numeros);
+
+    // The actions, as their buttons and keys do them.
+    void graveEnMono();
+    void neutre();
+    void copierVersLaSelection();
+    void annuler();
+    void enregistrerVers (const juce::File&);
+    void rappelerDepuis (const juce::File&);
+
+    // Tries the ports again, after all were taken.
+    void reessayer();
+
+    // The last result shown (and announced), and the listening state.
+    const juce::String& message() const noexcept   { return texteMessage; }
+    const juce::String& etat() const noexcept   { return texteEtat; }
+
+    // Announces a result to screen readers; set by the owner (tests count them).
+    std::function<void (const juce::String&)> annoncer;
+
+    // Called with the window's title when the number of members changes: "Vorlane Chef (3 membres)".
+    std::function<void (const juce::String&)> surTitre;
+
+    juce::ListBox liste { "Membres", this };
+    Apercu apercu;
+    Miroir miroir;
+    std::array<std::unique_ptr<LimiteChef>, 3> limites;
+    std::array<std::unique_ptr<VorlaneEditor::Curseur>, 4> curseursElargir, curseursMono;
+    juce::TextButton boutonGrave, boutonNeutre, boutonCopier, boutonAnnuler, boutonEnregistrer, boutonRappeler, boutonReessayer;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // Draws one member's row (number, track, host, plug-in and version, then the compact map of
+    // a Vorlane member, or the parameters as text) into a rectangle.
+    static void dessinerLigne (juce::Graphics&, juce::Rectangle<int> zone, const quenmor::reseau::Chef::FicheMembre&,
+                               const MembreVorlane* vorlane, bool choisie);
+
+private:
+    int getNumRows() override;
+    void paintListBoxItem (int rangee, juce::Graphics&, int largeur, int hauteur, bool choisie) override;
+    void selectedRowsChanged (int derniere) override;
+    juce::String getNameForRow (int rangee) override;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float valeur) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override;
+
+    void timerCallback() override;
+
+    // Takes the member table in, keeping the selection by member number, and redraws the rows
+    // that changed.
+    void actualiser();
+    // Shows the first selected Vorlane member's values in the controls.
+    void montrerSelection();
+    void appliquer (const std::vector<Reglage>&, const juce::String& texte);
+    void dire (const juce::String& texte);
+    const MembreVorlane* principal() const;
+    std::vector<int> selectionVorlane() const;
+
+    quenmor::reseau::Chef& chef;
+    const int portDemande;
+    Edition edition;
+    std::vector<quenmor::reseau::Chef::FicheMembre> lignes;
+    std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane
+    std::vector<MembreVorlane> membres;
+    int gesteOuvert = -1;   // the parameter index a control is moving, or −1
+    juce::String texteMessage, texteEtat;
+    std::unique_ptr<juce::FileChooser> choix;
+
+    JUCE_DECLARE_NON_COPYABLE (FenetreChef)
+};

@@ -1,0 +1,280 @@
+#include "Instantane.h"
+
+#include "processeur/Parametres.h"
+#include "processeur/Utf8.h"
+#include "reseau/Messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace
+{
+    juce::String guillemets (const juce::String& texte)
+    {
+        return utf8 ("\xc2\xab ") + texte + utf8 (" \xc2\xbb");
+    }
+
+    juce::String nombre (double v)
+    {
+        return juce::String (v, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".").replaceCharacter ('.', ',');
+    }
+
+    LectureInstantane refus (const juce::String& raison)
+    {
+        return { std::nullopt, utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ") + raison + "." };
+    }
+}
+
+const std::array<juce::String, nombreReglages>& idsReglages()
+{
+    static const auto ids = []
+    {
+        std::array<juce::String, nombreReglages> r;
+        for (int n = 1; n <= nombreLimites; ++n)
+            r[(size_t) n - 1] = idLimite (n);
+        for (int n = 1; n <= nombreBandes; ++n)
+        {
+            r[(size_t) (nombreLimites + 2 * n - 2)] = idElargir (n);
+            r[(size_t) (nombreLimites + 2 * n - 1)] = idMono (n);
+        }
+        return r;
+    }();
+    return ids;
+}
+
+const Valeurs& valeursParDefaut()
+{
+    static const auto valeurs = []
+    {
+        Valeurs v {};
+        for (int n = 1; n <= nombreLimites; ++n)
+            v[(size_t) n - 1] = plageLimite (n).defaut;
+        return v;
+    }();
+    return valeurs;
+}
+
+int indexReglage (const juce::String& id)
+{
+    const auto& ids = idsReglages();
+    const auto trouve = std::find (ids.begin(), ids.end(), id);
+    return trouve == ids.end() ? -1 : (int) std::distance (ids.begin(), trouve);
+}
+
+std::optional<Valeurs> valeursDeListe (const juce::var& parametres)
+{
+    const auto* liste = parametres.getArray();
+
+    if (liste == nullptr)
+        return std::nullopt;
+
+    Valeurs valeurs {};
+    std::array<bool, nombreReglages> vus {};
+
+    for (const auto& p : *liste)
+    {
+        const int i = indexReglage (p["id"].toString());
+        const auto& brut = p["brut"];
+
+        if (i >= 0 && (brut.isDouble() || brut.isInt() || brut.isInt64()))
+        {
+            valeurs[(size_t) i] = (double) brut;
+            vus[(size_t) i] = true;
+        }
+    }
+
+    if (std::find (vus.begin(), vus.end(), false) != vus.end())
+        return std::nullopt;
+
+    return valeurs;
+}
+
+std::optional<MembreVorlane> membreVorlane (const quenmor::reseau::Chef::FicheMembre& fiche)
+{
+    if (fiche.plugin != "Vorlane")
+        return std::nullopt;
+
+    const auto valeurs = valeursDeListe (fiche.parametres);
+
+    if (! valeurs)
+        return std::nullopt;
+
+    return MembreVorlane { fiche.numero, fiche.piste, fiche.logiciel, fiche.version, *valeurs };
+}
+
+std::vector<MembreVorlane> membresVorlane (const quenmor::reseau::Chef& chef)
+{
+    std::vector<MembreVorlane> membres;
+
+    for (const auto& [client, fiche] : chef.table())
+        if (auto membre = membreVorlane (fiche))
+            membres.push_back (std::move (*membre));
+
+    std::sort (membres.begin(), membres.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
+    return membres;
+}
+
+//==============================================================================
+Instantane Instantane::de (const std::vector<MembreVorlane>& membres)
+{
+    Instantane instantane;
+
+    for (const auto& m : membres)
+        instantane.entrees.push_back ({ m.piste, m.logiciel, m.valeurs });
+
+    return instantane;
+}
+
+juce::String Instantane::versJson() const
+{
+    juce::Array<juce::var> membres;
+
+    for (const auto& e : entrees)
+    {
+        auto* valeurs = new juce::DynamicObject();
+        for (size_t i = 0; i < e.valeurs.size(); ++i)
+            valeurs->setProperty (idsReglages()[i], e.valeurs[i]);
+
+        membres.add (quenmor::reseau::creerObjet ({ { "piste", e.piste },
+                                                    { "logiciel", e.logiciel },
+                                                    { "valeurs", juce::var (valeurs) } }));
+    }
+
+    return juce::JSON::toString (quenmor::reseau::creerObjet ({ { "format", nomFormat },
+                                                                { "version", versionFormat },
+                                                                { "membres", membres } }))
+           + "\n";
+}
+
+LectureInstantane Instantane::lire (const juce::String& json)
+{
+    juce::var racine;
+
+    if (juce::JSON::parse (json, racine).failed() || ! racine.isObject())
+        return refus ("ce n'est pas du JSON valide");
+
+    if (racine["format"].toString() != nomFormat)
+        return refus (utf8 ("ce n'est pas un instantan\xc3\xa9 Vorlane (format ") + guillemets (racine["format"].toString())
+                      + utf8 (", attendu ") + guillemets (nomFormat) + ")");
+
+    const auto& version = racine["version"];
+    if (! version.isInt() || (int) version != versionFormat)
+        return refus ("version " + guillemets (version.toString()) + " inconnue (attendue : "
+                      + juce::String (versionFormat) + ")");
+
+    const auto* membres = racine["membres"].getArray();
+    if (membres == nullptr)
+        return refus (utf8 ("pas de liste \xc2\xab membres \xc2\xbb"));
+
+    Instantane instantane;
+
+    for (int n = 0; n < membres->size(); ++n)
+    {
+        const auto& m = membres->getReference (n);
+        const auto entree = utf8 ("entr\xc3\xa9" "e ") + juce::String (n + 1);
+        const auto& piste = m["piste"];
+        const auto* valeurs = m["valeurs"].getDynamicObject();
+
+        if (! m.isObject() || ! piste.isString() || valeurs == nullptr)
+            return refus (entree + utf8 (" sans \xc2\xab piste \xc2\xbb ni \xc2\xab valeurs \xc2\xbb"));
+
+        Entree e { piste.toString(), m["logiciel"].toString(), {} };
+
+        for (size_t i = 0; i < e.valeurs.size(); ++i)
+        {
+            const auto& id = idsReglages()[i];
+            const auto& v = valeurs->getProperty (id);
+
+            if (! (v.isDouble() || v.isInt() || v.isInt64()))
+                return refus (entree + " : " + id + utf8 (" absent ou non num\xc3\xa9rique"));
+
+            const auto plage = *plageParametre (id);
+            const double valeur = (double) v;
+
+            if (! std::isfinite (valeur) || valeur < plage.start || valeur > plage.end)
+                return refus (entree + " : " + id + " = " + nombre (valeur) + utf8 (" hors de la plage ")
+                              + nombre (plage.start) + utf8 (" \xc3\xa0 ") + nombre (plage.end));
+
+            e.valeurs[i] = valeur;
+        }
+
+        instantane.entrees.push_back (std::move (e));
+    }
+
+    return { std::move (instantane), {} };
+}
+
+juce::String Instantane::enregistrer (const juce::File& fichier) const
+{
+    if (fichier.replaceWithText (versJson(), false, false, "\n"))
+        return {};
+
+    return utf8 ("Erreur : impossible d'\xc3\xa9" "crire ") + guillemets (fichier.getFullPathName()) + ".";
+}
+
+LectureInstantane Instantane::charger (const juce::File& fichier)
+{
+    if (! fichier.existsAsFile())
+        return { std::nullopt, "Erreur : fichier " + guillemets (fichier.getFullPathName()) + " introuvable." };
+
+    return lire (fichier.loadFileAsString());
+}
+
+//==============================================================================
+Rapprochement Rapprochement::de (const Instantane& instantane, const std::vector<MembreVorlane>& membres)
+{
+    // Each track's entries in file order, taken one by one by its members in number order.
+    std::map<juce::String, std::vector<size_t>> parPiste;
+    for (size_t i = 0; i < instantane.entrees.size(); ++i)
+        parPiste[instantane.entrees[i].piste].push_back (i);
+
+    auto tries = membres;
+    std::sort (tries.begin(), tries.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
+
+    Rapprochement r;
+    std::map<juce::String, size_t> pris;
+
+    for (const auto& m : tries)
+    {
+        const auto& entrees = parPiste[m.piste];
+        auto& n = pris[m.piste];
+
+        if (n < entrees.size())
+            r.paires.push_back ({ m.numero, entrees[n++] });
+        else
+            r.membresSansEntree.push_back (m.numero);
+    }
+
+    for (const auto& [piste, entrees] : parPiste)
+        for (size_t k = pris[piste]; k < entrees.size(); ++k)
+            r.entreesSansMembre.push_back (entrees[k]);
+
+    std::sort (r.entreesSansMembre.begin(), r.entreesSansMembre.end());
+    return r;
+}
+
+juce::String Rapprochement::texte (const Instantane& instantane) const
+{
+    auto t = utf8 ("Rappel : ") + juce::String ((int) paires.size())
+             + (paires.size() > 1 ? utf8 (" membres r\xc3\xa9gl\xc3\xa9s.") : utf8 (" membre r\xc3\xa9gl\xc3\xa9."));
+
+    if (! membresSansEntree.empty())
+    {
+        juce::StringArray numeros;
+        for (const int n : membresSansEntree)
+            numeros.add (juce::String (n));
+        t << utf8 (" Sans entr\xc3\xa9" "e : ") << (numeros.size() > 1 ? "membres " : "membre ")
+          << numeros.joinIntoString (", ") << ".";
+    }
+
+    if (! entreesSansMembre.empty())
+    {
+        juce::StringArray pistes;
+        for (const size_t i : entreesSansMembre)
+            pistes.add (guillemets (instantane.entrees[i].piste));
+        t << " Sans membre : " << pistes.joinIntoString (", ") << ".";
+    }
+
+    return t;
+}

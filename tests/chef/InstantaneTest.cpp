@@ -1,0 +1,227 @@
+#include "commun/Texte.h"
+#include "outils/chef/Edition.h"
+#include "processeur/VorlaneProcessor.h"
+#include "reseau/ListeParametres.h"
+#include "reseau/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // An entry's eleven values as JSON, with one of them replaced (or removed when empty).
+    std::string valeursJson (const char* id = "", const char* remplacement = "")
+    {
+        std::string texte;
+        for (const auto& i : idsReglages())
+        {
+            const auto v = i == id ? std::string (remplacement)
+                                   : juce::String (valeursParDefaut()[(size_t) indexReglage (i)]).toStdString();
+            if (v.empty())
+                continue;
+            texte += (texte.empty() ? "" : ", ") + ("\"" + i.toStdString() + "\": " + v);
+        }
+        return "{" + texte + "}";
+    }
+
+    std::string fichier (const std::string& valeurs, const std::string& entete = R"("format": "vorlane-instantane", "version": 1)")
+    {
+        return "{" + entete + R"(, "membres": [{"piste": "Basse", "logiciel": "Essai", "valeurs": )" + valeurs + "}]}";
+    }
+
+    MembreVorlane membre (int numero, const char* piste, double mono1 = 0.0)
+    {
+        MembreVorlane m { numero, utf8 (piste), "Essai", "1.0.0", valeursParDefaut() };
+        m.valeurs[(size_t) indexReglage ("mono1")] = mono1;
+        return m;
+    }
+}
+
+TEST (Instantane, RefusesAWholeFileForItsFirstFault)
+{
+    const struct { std::string texte; const char* raison; } cas[] {
+        { "{\"format\": ", "ce n'est pas du JSON valide" },
+        { "[1, 2]", "ce n'est pas un instantan\xc3\xa9 Vorlane" },
+        { fichier (valeursJson(), R"("format": "autre", "version": 1)"), "ce n'est pas un instantan\xc3\xa9 Vorlane (format \xc2\xab autre \xc2\xbb" },
+        { fichier (valeursJson(), R"("version": 1)"), "ce n'est pas un instantan\xc3\xa9 Vorlane" },
+        { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": 2)"), "version \xc2\xab 2 \xc2\xbb inconnue (attendue : 1)" },
+        { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": "1")"), "version \xc2\xab 1 \xc2\xbb inconnue" },
+        { R"({"format": "vorlane-instantane", "version": 1})", "pas de liste \xc2\xab membres \xc2\xbb" },
+        { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": "Basse"}]})", "entr\xc3\xa9" "e 1 sans" },
+        { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": 3, "valeurs": {}}]})", "entr\xc3\xa9" "e 1 sans" },
+        { fichier (valeursJson ("mono3", "")), "entr\xc3\xa9" "e 1 : mono3 absent ou non num\xc3\xa9rique" },
+        { fichier (valeursJson ("mono3", "\"12\"")), "entr\xc3\xa9" "e 1 : mono3 absent ou non num\xc3\xa9rique" },
+        { fichier (valeursJson ("coupe1", "20")), "entr\xc3\xa9" "e 1 : coupe1 = 20 hors de la plage 30 \xc3\xa0 2000" },
+        { fichier (valeursJson ("coupe3", "16000.5")), "coupe3 = 16000,5 hors de la plage 500 \xc3\xa0 16000" },
+        { fichier (valeursJson ("mono1", "101")), "mono1 = 101 hors de la plage 0 \xc3\xa0 100" },
+        { fichier (valeursJson ("elargir4", "-1")), "elargir4 = -1 hors de la plage 0 \xc3\xa0 100" },
+    };
+
+    for (const auto& c : cas)
+    {
+        const auto lecture = Instantane::lire (c.texte);
+        EXPECT_FALSE (lecture.instantane.has_value()) << c.texte;
+        EXPECT_TRUE (lecture.erreur.startsWith (utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ")) && lecture.erreur.contains (utf8 (c.raison)))
+            << c.texte << "\n" << lecture.erreur;
+        EXPECT_TRUE (lecture.erreur.endsWith (".") && ! lecture.erreur.containsChar ('\n')) << lecture.erreur;
+    }
+}
+
+TEST (Instantane, ReadsGoodFiles)
+{
+    const struct { std::string texte; size_t entrees; double mono1; } cas[] {
+        { fichier (valeursJson()), 1, 0.0 },
+        { fichier (valeursJson ("mono1", "100")), 1, 100.0 },
+        { fichier (valeursJson ("mono1", "37.5")), 1, 37.5 },
+        { fichier (valeursJson ("coupe1", "30")), 1, 0.0 },    // the ends of a range are in it
+        { R"({"format": "vorlane-instantane", "version": 1, "membres": []})", 0, 0.0 },
+    };
+
+    for (const auto& c : cas)
+    {
+        const auto lecture = Instantane::lire (c.texte);
+        ASSERT_TRUE (lecture.instantane.has_value()) << c.texte << "\n" << lecture.erreur;
+        ASSERT_EQ (lecture.instantane->entrees.size(), c.entrees);
+        if (c.entrees > 0)
+        {
+            EXPECT_EQ (lecture.instantane->entrees[0].piste, "Basse");
+            EXPECT_EQ (lecture.instantane->entrees[0].valeurs[(size_t) indexReglage ("mono1")], c.mono1);
+        }
+    }
+}
+
+TEST (Instantane, WritesWhatItReadsBackThroughAFile)
+{
+    VorlaneProcessor p;
+    reglerBrut (p.parametres, "coupe2", 1234.0f);
+    reglerBrut (p.parametres, "elargir3", 42.0f);
+    p.updateTrackProperties ({ utf8 ("Ch\xc5\x93urs"), {} });
+
+    quenmor::reseau::Chef::FicheMembre fiche;
+    fiche.numero = 4;
+    fiche.plugin = "Vorlane";
+    fiche.piste = utf8 ("Ch\xc5\x93urs");
+    fiche.logiciel = "Essai";
+    fiche.parametres = quenmor::reseau::listeParametres (p);
+
+    const auto m = membreVorlane (fiche);
+    ASSERT_TRUE (m.has_value());
+    EXPECT_EQ (m->valeurs[(size_t) indexReglage ("coupe2")], 1230.0);
+    EXPECT_EQ (m->valeurs[(size_t) indexReglage ("elargir3")], 42.0);
+
+    const juce::TemporaryFile temporaire (".json");
+    ASSERT_EQ (Instantane::de ({ *m, membre (7, "Basse", 100.0) }).enregistrer (temporaire.getFile()), "");
+
+    const auto lecture = Instantane::charger (temporaire.getFile());
+    ASSERT_TRUE (lecture.instantane.has_value()) << lecture.erreur;
+    ASSERT_EQ (lecture.instantane->entrees.size(), 2u);
+    EXPECT_EQ (lecture.instantane->entrees[0].piste, utf8 ("Ch\xc5\x93urs"));
+    EXPECT_EQ (lecture.instantane->entrees[0].logiciel, "Essai");
+    EXPECT_EQ (lecture.instantane->entrees[0].valeurs, m->valeurs);
+    EXPECT_EQ (lecture.instantane->entrees[1].valeurs[(size_t) indexReglage ("mono1")], 100.0);
+
+    // Another plug-in, or a list short of a value, is no Vorlane member.
+    fiche.plugin = "Autre";
+    EXPECT_FALSE (membreVorlane (fiche).has_value());
+    fiche.plugin = "Vorlane";
+    fiche.parametres.getArray()->remove (5);
+    EXPECT_FALSE (membreVorlane (fiche).has_value());
+
+    EXPECT_TRUE (Instantane::charger (temporaire.getFile().getSiblingFile ("absent.json")).erreur.contains ("introuvable"));
+}
+
+TEST (Instantane, MatchesMembersByTrackThenNumber)
+{
+    Instantane instantane;
+    for (const auto* piste : { "Basse", "Voix", "Basse", "Piano" })
+        instantane.entrees.push_back ({ piste, "Essai", valeursParDefaut() });
+
+    const struct
+    {
+        std::vector<MembreVorlane> membres;
+        std::vector<std::pair<int, size_t>> paires;
+        std::vector<int> sansEntree;
+        std::vector<size_t> sansMembre;
+        const char* texte;
+    } cas[] {
+        { { membre (1, "Basse"), membre (2, "Voix"), membre (3, "Basse"), membre (4, "Piano") },
+          { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 } }, {}, {}, "Rappel : 4 membres r\xc3\xa9gl\xc3\xa9s." },
+        // Numbers, not the order of the table, give a track's entries out.
+        { { membre (9, "Basse"), membre (5, "Basse") },
+          { { 5, 0 }, { 9, 2 } }, {}, { 1, 3 },
+          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
+        { { membre (1, "Basse"), membre (2, "Basse"), membre (3, "Basse"), membre (4, "Batterie") },
+          { { 1, 0 }, { 2, 2 } }, { 3, 4 }, { 1, 3 },
+          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans entr\xc3\xa9" "e : membres 3, 4. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
+        { { membre (1, "basse") }, {}, { 1 }, { 0, 1, 2, 3 },
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membre 1. Sans membre : \xc2\xab Basse \xc2\xbb, "
+          "\xc2\xab Voix \xc2\xbb, \xc2\xab Basse \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
+    };
+
+    for (const auto& c : cas)
+    {
+        const auto r = Rapprochement::de (instantane, c.membres);
+        std::vector<std::pair<int, size_t>> paires;
+        for (const auto& p : r.paires)
+            paires.push_back ({ p.numero, p.entree });
+
+        EXPECT_EQ (paires, c.paires) << c.texte;
+        EXPECT_EQ (r.membresSansEntree, c.sansEntree) << c.texte;
+        EXPECT_EQ (r.entreesSansMembre, c.sansMembre) << c.texte;
+        EXPECT_EQ (r.texte (instantane), utf8 (c.texte));
+    }
+}
+
+TEST (Edition, SendsOneSettingPerMemberAndUndoesWithTheValuesItReplaced)
+{
+    std::vector<std::pair<int, juce::String>> envoyes;
+    Edition edition;
+    edition.envoyer = [&] (int numero, const juce::var& message)
+    {
+        envoyes.push_back ({ numero, quenmor::reseau::versJson (message) });
+        return numero != 8;   // member 8 is gone
+    };
+
+    const std::vector<MembreVorlane> membres { membre (1, "Basse", 20.0), membre (3, "Voix", 0.0), membre (8, "Piano", 5.0) };
+    edition.appliquer (graveEnMono ({ 1, 3, 8 }), membres);
+
+    const decltype (envoyes) attendus {
+        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
+        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
+        { 8, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" } };
+    EXPECT_EQ (envoyes, attendus);
+
+    auto apres = membres;
+    for (auto& m : apres)
+        m.valeurs[(size_t) indexReglage ("mono1")] = 100.0;
+    edition.appliquer (reglerSelection ({ 3 }, indexReglage ("coupe1"), 200.0), apres);
+
+    // Last change first; a member the change never reached gets nothing back.
+    envoyes.clear();
+    EXPECT_EQ (edition.annuler(), 1);
+    EXPECT_EQ (edition.annuler(), 2);
+    EXPECT_FALSE (edition.peutAnnuler());
+    EXPECT_EQ (edition.annuler(), 0);
+    const decltype (envoyes) retours {
+        { 3, R"({"type": "regler", "parametre": "coupe1", "brut": 120.0})" },
+        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 20.0})" },
+        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 0.0})" } };
+    EXPECT_EQ (envoyes, retours);
+}
+
+TEST (Edition, ActionsSetTheSelection)
+{
+    auto source = membre (2, "Basse", 60.0);
+    source.valeurs[0] = 250.0;
+
+    const auto copie = copierVers (source, { 1, 2, 5 });
+    ASSERT_EQ (copie.size(), 22u);
+    EXPECT_EQ (copie[0].numero, 1);
+    EXPECT_EQ (copie[0].brut, 250.0);
+    EXPECT_EQ (copie[11].numero, 5);
+    EXPECT_EQ (copie[11 + indexReglage ("mono1")].brut, 60.0);
+
+    const auto n = neutre ({ 4 });
+    ASSERT_EQ (n.size(), 11u);
+    for (const auto& r : n)
+        EXPECT_EQ (r.brut, valeursParDefaut()[(size_t) r.indice]);
+}
