@@ -131,7 +131,7 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     EXPECT_GE (renommages, 5);
     EXPECT_GE (gestes.compte.load(), 5) << "the leader's settings did not arrive";
     EXPECT_GE (chargements.load(), 10);
-    EXPECT_GT (bilan.blocs, 600);
+    EXPECT_GE (bilan.blocs, 6 * 48000 / 512) << "Auto's six seconds of sound, in blocks of 512 at 48 kHz";
 
     // Every call the counter saw, by the stack it came from.
     int rappels = 0, ecouteurs = 0;
