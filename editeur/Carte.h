@@ -68,28 +68,7 @@ public:
     // The controls of the three limits, left to right.
     Limite& limite (size_t k) noexcept   { return *controles[k]; }
 
-    // What the band's factor text says: "mono pur", "intacte", "plus large ×1,5" …
-    static juce::String texteFacteur (float facteur);
-
 private:
-    // The plot's geometry for the current size.
-    struct Geometrie
-    {
-        explicit Geometrie (juce::Rectangle<int> taille) noexcept;
-
-        float x (double frequence) const noexcept;
-        double frequence (float x) const noexcept;
-
-        float pw, ph, yb, yc, m, q;
-    };
-
-    void peindreGrille (juce::Graphics&, const Geometrie&) const;
-    void peindreBande (juce::Graphics&, const Geometrie&, int bande, float x0, float x1, float facteur) const;
-    void peindreLimite (juce::Graphics&, const Geometrie&, int limite, float frequence) const;
-
-    // The pill under a limit that carries its value.
-    static juce::Rectangle<float> pastille (const Geometrie&, float frequence);
-
     // Puts each limit's control over its label.
     void placerLimites();
 

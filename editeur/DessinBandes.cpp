@@ -58,7 +58,7 @@ namespace dessinBandes
         }
 
         void peindreBande (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs, int bande,
-                           float x0, float x1, float facteur, std::optional<float> entree)
+                           float x0, float x1, float facteur, std::optional<float> entree, const juce::String& ecoute)
         {
             const float t = juce::jmax (1.5f, facteur * geo.q);
             const float bordDegrade = geo.yc - juce::jmax (4.0f, t);
@@ -91,9 +91,15 @@ namespace dessinBandes
 
             const juce::Rectangle<int> boite (juce::roundToInt (x0 + 6.0f), 14, juce::roundToInt (x1 - x0 - 12.0f),
                                               juce::roundToInt (geo.yb - 18.0f));
-            g.setColour (couleurs.texteSecondaire);
+            g.setColour (ecoute.isEmpty() ? couleurs.texteSecondaire : couleurs.accent);
             g.setFont (police (11.5f, true));
             g.drawFittedText (nomBande (bande + 1), boite, juce::Justification::centredTop, 1, 0.7f);
+
+            if (ecoute.isNotEmpty())
+            {
+                g.setFont (police (10.0f, true));
+                g.drawFittedText (ecoute, boite.withTrimmedTop (15), juce::Justification::centredTop, 1, 0.7f);
+            }
 
             g.setColour (modifie (facteur) ? couleurs.textePrincipal : couleurs.texteDiscret);
             g.setFont (police (11.0f, modifie (facteur)));
@@ -159,7 +165,16 @@ namespace dessinBandes
         {
             const float x0 = i == 0 ? bord : geo.x (l[i - 1]);
             const float x1 = i == 3 ? bord + geo.pw : geo.x (l[i]);
-            peindreBande (g, geo, couleurs, (int) i, x0, x1, bandes.gains[i], bandes.entrees[i]);
+            const bool ecoutee = bandes.bandeEcoutee == (int) i;
+            peindreBande (g, geo, couleurs, (int) i, x0, x1, bandes.gains[i], bandes.entrees[i],
+                          ecoutee ? bandes.etiquetteEcoute : juce::String());
+
+            // While one band is heard alone, the others step back.
+            if (bandes.bandeEcoutee >= 0 && ! ecoutee)
+            {
+                g.setColour (avecAlpha (couleurs.cadre, 166));
+                g.fillRect (juce::Rectangle<float> (x0, bord, x1 - x0, geo.ph));
+            }
         }
 
         for (size_t i = 0; i < 3; ++i)

@@ -30,6 +30,8 @@ namespace dessinBandes
         std::array<float, 4> gains {};                     // side gain per band (gainCote)
         std::array<std::optional<float>, 4> entrees {};    // incoming width per band; none without signal
         std::array<bool, 3> enAvant {};                    // limits drawn highlighted
+        int bandeEcoutee = -1;                             // the band heard alone (0 to 3), or −1
+        juce::String etiquetteEcoute;                      // what it is tagged with: "ÉCOUTE", "CÔTÉS"
     };
 
     // Draws the whole map into zone, as the map component of zone's size paints itself.

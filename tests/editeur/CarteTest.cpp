@@ -1,5 +1,6 @@
 #include "commun/Texte.h"
 #include "editeur/Carte.h"
+#include "editeur/DessinBandes.h"
 #include "editeur/Fenetre.h"
 #include "processeur/VorlaneProcessor.h"
 #include "theme/Palette.h"
@@ -212,7 +213,7 @@ TEST_F (Carte, FactorTexts)
     };
 
     for (const auto& c : cas)
-        EXPECT_EQ (VorlaneEditor::Carte::texteFacteur (gainCote (c.mono, c.elargir)), utf8 (c.texte)) << c.mono << "/" << c.elargir;
+        EXPECT_EQ (dessinBandes::texteFacteur (gainCote (c.mono, c.elargir)), utf8 (c.texte)) << c.mono << "/" << c.elargir;
 }
 
 TEST_F (Carte, ChangedFactorsAreWrittenBrightUntouchedOnesDim)

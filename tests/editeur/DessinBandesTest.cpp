@@ -27,7 +27,7 @@ namespace
     }
 }
 
-// The map component and the shared drawing give the same pixels, whatever the settings.
+// The map component draws what it holds through the shared drawing, whatever the settings.
 TEST (DessinBandes, DrawsTheBandMapsPixels)
 {
     quenmor::theme::paletteActive = &paletteClaire;
