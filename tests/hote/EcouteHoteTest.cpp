@@ -59,6 +59,10 @@ namespace
 
 TEST (EcouteHote, AltClickHearsTheLowestBandAloneUntilEscapeARenderOrTheWindowClosing)
 {
+    // JUCE's Linux window embedding reads the X display without checking it is there.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the window needs an X display (the test command runs the hosted tests on Xvfb)";
+
     auto p = hote::charger();
     ASSERT_NE (p, nullptr);
     Gestes gestes;
