@@ -3,6 +3,8 @@
 #include "reseau/Essai.h"
 #include "reseau/ListeParametres.h"
 
+#include "Zones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,20 +28,6 @@ namespace juce
 // machine its wall time also holds the time other programs had the core.
 namespace
 {
-    // Collects what the window asks to repaint.
-    struct Zones : juce::CachedComponentImage
-    {
-        explicit Zones (juce::Component& c) : composant (c) {}
-
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override                            { liste.add (composant.getLocalBounds()); return true; }
-        bool invalidate (const juce::Rectangle<int>& z) override { liste.add (z); return true; }
-        void releaseResources() override {}
-
-        juce::Component& composant;
-        juce::RectangleList<int> liste;
-    };
-
     constexpr int nombreMembres = 200;
     constexpr int port = 39460;
 

@@ -1,6 +1,8 @@
 #include "editeur/VorlaneEditor.h"
 #include "processeur/VorlaneProcessor.h"
 
+#include "Zones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -57,20 +59,6 @@ namespace
         VorlaneProcessor& processeur;
         std::atomic<bool> arret { false };
         std::thread fil;
-    };
-
-    // Collects what the editor asks to repaint, in its own coordinates.
-    struct Zones : juce::CachedComponentImage
-    {
-        explicit Zones (juce::Component& c) : composant (c) {}
-
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override                            { liste.add (composant.getLocalBounds()); return true; }
-        bool invalidate (const juce::Rectangle<int>& z) override { liste.add (z); return true; }
-        void releaseResources() override {}
-
-        juce::Component& composant;
-        juce::RectangleList<int> liste;
     };
 
     void imageVivante (benchmark::State& etat)

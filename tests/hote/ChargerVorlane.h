@@ -31,6 +31,20 @@ namespace hote
         return instance;
     }
 
+    // The plug-in's window as a host shows it: a native window of its own at (40, 40) on the
+    // screen. None when the plug-in gives no editor.
+    inline std::unique_ptr<juce::AudioProcessorEditor> ouvrirFenetre (juce::AudioPluginInstance& p)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editeur (p.createEditorIfNeeded());
+        if (editeur != nullptr)
+        {
+            editeur->setTopLeftPosition (40, 40);
+            editeur->addToDesktop (0);
+            editeur->setVisible (true);
+        }
+        return editeur;
+    }
+
     // The hosted parameter whose name is given; the VST3 host shows hashed IDs, so names identify.
     inline juce::AudioProcessorParameter* parametre (juce::AudioPluginInstance& p, const juce::String& nom)
     {

@@ -69,11 +69,8 @@ TEST (EcouteHote, AltClickHearsTheLowestBandAloneUntilEscapeARenderOrTheWindowCl
     p->addListener (&gestes);
     std::mt19937 alea (12);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editeur (p->createEditorIfNeeded());
+    auto editeur = hote::ouvrirFenetre (*p);
     ASSERT_NE (editeur, nullptr);
-    editeur->setTopLeftPosition (40, 40);
-    editeur->addToDesktop (0);
-    editeur->setVisible (true);
     attendre (500);
 
     // The middle of the band "Grave" on the map: 50 Hz on its logarithmic axis from 20 Hz.

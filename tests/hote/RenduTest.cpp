@@ -16,6 +16,24 @@ using namespace essaiRendu;
 
 namespace
 {
+    // The renderer's command line as exec takes it: the program, the arguments, a null.
+    // Made before a fork, since the child may not allocate.
+    struct LigneRendu
+    {
+        explicit LigneRendu (const std::vector<std::string>& arguments) : mots { VORLANE_RENDU }
+        {
+            mots.insert (mots.end(), arguments.begin(), arguments.end());
+            for (auto& m : mots)
+                argv.push_back (m.data());
+            argv.push_back (nullptr);
+        }
+
+        LigneRendu (const LigneRendu&) = delete;
+
+        std::vector<std::string> mots;
+        std::vector<char*> argv;   // points into mots
+    };
+
     // Runs the renderer with its standard error on a terminal of its own, standard output
     // thrown away; what reached the terminal.
     std::string lancerSurTerminal (const std::vector<std::string>& arguments)
@@ -31,15 +49,10 @@ namespace
         posix_spawn_file_actions_addclose (&actions, esclave);
         posix_spawn_file_actions_addclose (&actions, maitre);
 
-        std::vector<std::string> tout { VORLANE_RENDU };
-        tout.insert (tout.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : tout)
-            argv.push_back (a.data());
-        argv.push_back (nullptr);
+        const LigneRendu ligne (arguments);
 
         pid_t pid = -1;
-        const bool lance = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        const bool lance = posix_spawn (&pid, ligne.argv[0], &actions, nullptr, ligne.argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy (&actions);
         close (esclave);
 
@@ -67,12 +80,7 @@ namespace
     // write fails with EFBIG as on a full disk (SIGXFSZ, which would kill it, is ignored).
     Execution lancerLimite (const std::vector<std::string>& arguments, rlim_t octets)
     {
-        std::vector<std::string> tout { VORLANE_RENDU };
-        tout.insert (tout.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : tout)
-            argv.push_back (a.data());
-        argv.push_back (nullptr);
+        const LigneRendu ligne (arguments);
 
         int tube[2];
         if (pipe (tube) != 0)
@@ -89,7 +97,7 @@ namespace
             close (tube[1]);
             signal (SIGXFSZ, SIG_IGN);
             if (setrlimit (RLIMIT_FSIZE, &limite) == 0)
-                execve (argv[0], argv.data(), environ);
+                execve (ligne.argv[0], ligne.argv.data(), environ);
             _exit (127);
         }
         close (tube[1]);

@@ -64,11 +64,8 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     Gestes gestes;
     coupe2->addListener (&gestes);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editeur (p->createEditorIfNeeded());
+    auto editeur = hote::ouvrirFenetre (*p);
     ASSERT_NE (editeur, nullptr);
-    editeur->setTopLeftPosition (40, 40);
-    editeur->addToDesktop (0);
-    editeur->setVisible (true);
     attendre (500);
 
     // Auto, clicked as a user clicks it, listens to the audio to come.

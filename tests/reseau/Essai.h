@@ -10,6 +10,11 @@
 #include <mutex>
 #include <vector>
 
+#if ! defined (_WIN32)
+ #include <arpa/inet.h>
+ #include <netinet/in.h>
+#endif
+
 // What the network tests share: waiting while the message loop runs, and a leader that
 // records everything a member sends.
 namespace essai
@@ -33,6 +38,18 @@ namespace essai
     }
 
     inline void laisserTourner (int ms)   { attendreQue ([] { return false; }, ms); }
+
+   #if ! defined (_WIN32)
+    // The loopback interface at a port, for a test's raw socket.
+    inline sockaddr_in adresseBoucle (int port)
+    {
+        sockaddr_in adresse {};
+        adresse.sin_family = AF_INET;
+        adresse.sin_port = htons ((uint16_t) port);
+        adresse.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        return adresse;
+    }
+   #endif
 
     // Sends one frame whole, waiting while the socket is full as a blocking write would: a
     // test's own peer, which must not lose what it sends. True when all of it was written.

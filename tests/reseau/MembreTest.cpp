@@ -346,10 +346,7 @@ TEST (Membre, DestroyedWhileItWaitsForAPortThatDoesNotAnswer)
     const int sourd = socket (AF_INET, SOCK_STREAM, 0);
     const int oui = 1;
     setsockopt (sourd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof (oui));
-    sockaddr_in adresse {};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons ((uint16_t) base);
-    adresse.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    auto adresse = essai::adresseBoucle (base);
     ASSERT_EQ (bind (sourd, (sockaddr*) &adresse, sizeof (adresse)), 0);
     ASSERT_EQ (listen (sourd, 0), 0);
     std::vector<std::unique_ptr<juce::StreamingSocket>> remplissage;

@@ -83,10 +83,7 @@ TEST (OutilChef, AnswersEveryCommandWhileAMemberStopsReadingThenDropsIt)
     ASSERT_GE (muet, 0);
     const int tailleReception = 4096;
     setsockopt (muet, SOL_SOCKET, SO_RCVBUF, &tailleReception, sizeof (tailleReception));
-    sockaddr_in adresse {};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons ((uint16_t) base);
-    adresse.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    auto adresse = essai::adresseBoucle (base);
     ASSERT_EQ (connect (muet, reinterpret_cast<sockaddr*> (&adresse), sizeof (adresse)), 0);
 
     const juce::String id (juce::String::repeatedString ("x", 2000));
