@@ -9,6 +9,24 @@
 
 static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], two doubles");
 
+namespace
+{
+    // One output sample into the meters: the running means of left², right² and left × right
+    // (weight K), and the trace the stereo image draws.
+    inline void noterSortie (Mesures& mesures, float gauche, float droite, double K,
+                             double& gg, double& dd, double& gd, int& p) noexcept
+    {
+        const double g = gauche, d = droite;
+        gg += (g * g - gg) * K;
+        dd += (d * d - dd) * K;
+        gd += (g * d - gd) * K;
+
+        p = (p + 1) & (Mesures::tailleTrace - 1);
+        mesures.traceGauche[(size_t) p].store (gauche, std::memory_order_relaxed);
+        mesures.traceDroite[(size_t) p].store (droite, std::memory_order_relaxed);
+    }
+}
+
 Moteur::Moteur (bool autoriserAvx) noexcept
     : avx (autoriserAvx && avxDisponible())
 {
@@ -310,15 +328,7 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
 
             gauche[i] = sortieG;
             droite[i] = sortieD;
-
-            const double g = sortieG, d = sortieD;
-            gg += (g * g - gg) * K;
-            dd += (d * d - dd) * K;
-            gd += (g * d - gd) * K;
-
-            p = (p + 1) & (Mesures::tailleTrace - 1);
-            mesures.traceGauche[(size_t) p].store (sortieG, std::memory_order_relaxed);
-            mesures.traceDroite[(size_t) p].store (sortieD, std::memory_order_relaxed);
+            noterSortie (mesures, sortieG, sortieD, K, gg, dd, gd, p);
         }
     };
 
@@ -455,15 +465,7 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
             const float g32 = static_cast<float> (sortieG), d32 = static_cast<float> (sortieD);
             gauche[i] = g32;
             droite[i] = d32;
-
-            const double g = g32, d = d32;
-            gg += (g * g - gg) * K;
-            dd += (d * d - dd) * K;
-            gd += (g * d - gd) * K;
-
-            p = (p + 1) & (Mesures::tailleTrace - 1);
-            mesures.traceGauche[(size_t) p].store (g32, std::memory_order_relaxed);
-            mesures.traceDroite[(size_t) p].store (d32, std::memory_order_relaxed);
+            noterSortie (mesures, g32, d32, K, gg, dd, gd, p);
         }
     };
 
