@@ -271,6 +271,27 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
     }
 }
 
+bool Moteur::auRepos (const std::array<float, 4>& gains, float m, const std::array<float, 4>& cibles,
+                      float cibleMelange) const noexcept
+{
+    bool repos = m == cibleMelange;
+    for (size_t k = 0; k < 4; ++k)
+        repos = repos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+    return repos;
+}
+
+void Moteur::avancer (std::array<float, 4>& gains, std::array<Paire, 4>& facteurs, float& m,
+                      const std::array<float, 4>& cibles, float cibleMelange) const noexcept
+{
+    for (size_t k = 0; k < 4; ++k)
+    {
+        gains[k] += (cibles[k] - gains[k]) * coefGain;
+        facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+    }
+
+    m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
+}
+
 // Per sample: gains glide, bands are metered before any gain, the fade moves one step, the
 // bands are summed back (the mid as it is, the side scaled), and the output is metered.
 // Once the gains and the fade have come to rest (one more step would leave them as they are),
@@ -285,11 +306,9 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
     const double K = coefMesure;
     const auto KK = Paire::memes (K);
 
-    bool auRepos = m == cibleMelange;
-    for (size_t k = 0; k < 4; ++k)
-        auRepos = auRepos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+    const bool repos = auRepos (gains, m, cibles, cibleMelange);
 
-    auto parcourir = [&] (auto repos)
+    auto parcourir = [&] (auto immobile)
     {
         // (1, g) per band: lane by lane, the sum of (m_k, g_k·s_k) gives M and S left to right.
         std::array<Paire, 4> facteurs;
@@ -300,16 +319,8 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
         {
             const auto j = (size_t) i;
 
-            if constexpr (! decltype (repos)::value)
-            {
-                for (size_t k = 0; k < 4; ++k)
-                {
-                    gains[k] += (cibles[k] - gains[k]) * coefGain;
-                    facteurs[k] = Paire::deux (1.0, (double) gains[k]);
-                }
-
-                m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
-            }
+            if constexpr (! decltype (immobile)::value)
+                avancer (gains, facteurs, m, cibles, cibleMelange);
 
             for (size_t k = 0; k < 4; ++k)
                 bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
@@ -332,7 +343,7 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
         }
     };
 
-    if (auRepos)
+    if (repos)
         parcourir (std::true_type {});
     else
         parcourir (std::false_type {});
@@ -357,9 +368,7 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
     const double K = coefMesure;
     const auto KK = Paire::memes (K);
 
-    bool auRepos = m == cibleMelange;
-    for (size_t k = 0; k < 4; ++k)
-        auRepos = auRepos && gains[k] + (cibles[k] - gains[k]) * coefGain == gains[k];
+    const bool repos = auRepos (gains, m, cibles, cibleMelange);
 
     auto poids = poidsEcoute;
     float fondu = fonduEcoute;
@@ -383,7 +392,7 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
         }
     }
 
-    auto parcourir = [&] (auto repos)
+    auto parcourir = [&] (auto immobile)
     {
         std::array<Paire, 4> facteurs;
         for (size_t k = 0; k < 4; ++k)
@@ -393,16 +402,8 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
         {
             const auto j = (size_t) i;
 
-            if constexpr (! decltype (repos)::value)
-            {
-                for (size_t k = 0; k < 4; ++k)
-                {
-                    gains[k] += (cibles[k] - gains[k]) * coefGain;
-                    facteurs[k] = Paire::deux (1.0, (double) gains[k]);
-                }
-
-                m = cibleMelange > m ? std::min (m + pasMelange, cibleMelange) : std::max (m - pasMelange, cibleMelange);
-            }
+            if constexpr (! decltype (immobile)::value)
+                avancer (gains, facteurs, m, cibles, cibleMelange);
 
             if (! ecouteAuRepos)
             {
@@ -469,7 +470,7 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
         }
     };
 
-    if (auRepos)
+    if (repos)
         parcourir (std::true_type {});
     else
         parcourir (std::false_type {});

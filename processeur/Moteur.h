@@ -70,6 +70,12 @@ private:
     void concevoirPaire (int rang, Biquad::Type type, double f) noexcept;
     void separer (const Tranche& x, std::array<Tranche, 4>& bandes, int n) noexcept;
     void enParallele (Cascade premiere, Cascade seconde, int n) noexcept;
+    // The gains and the fade, where both mixes start from: at rest when one more step would
+    // leave them as they are; stepped once per sample otherwise, the gains' factors (1, g) with them.
+    bool auRepos (const std::array<float, 4>& gains, float m, const std::array<float, 4>& cibles, float cibleMelange) const noexcept;
+    void avancer (std::array<float, 4>& gains, std::array<Paire, 4>& facteurs, float& m,
+                  const std::array<float, 4>& cibles, float cibleMelange) const noexcept;
+
     void melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                    const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
     void melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
