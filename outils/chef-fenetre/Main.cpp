@@ -11,7 +11,7 @@ namespace
     {
     public:
         explicit Fenetre (std::unique_ptr<FenetreChef> contenu)
-            : juce::DocumentWindow ("Vorlane Chef", quenmor::theme::paletteSombre.fond, allButtons)
+            : juce::DocumentWindow ("Vorlane Chef", quenmor::theme::paletteSombre.fond, allButtons), vue (*contenu)
         {
             setUsingNativeTitleBar (true);
             setResizable (true, true);
@@ -26,6 +26,13 @@ namespace
         }
 
         void closeButtonPressed() override   { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+
+        // The system gives the keyboard to the window itself when nothing inside held it yet, as
+        // when it first opens (often after the list asked for it): the list takes it.
+        void focusGained (FocusChangeType) override   { vue.focusInitial(); }
+
+    private:
+        FenetreChef& vue;
     };
 
     // "--port N" when given, with N a port number; 0 otherwise, -1 when the command line is wrong.
