@@ -337,7 +337,7 @@ void FenetreChef::audioProcessorParameterChanged (juce::AudioProcessor*, int ind
     if (gesteOuvert == indice)
         edition.envoyerGeste (brut);
     else
-        appliquer (reglerSelection (selectionVorlane(), indice, brut), {});
+        envoyer (reglerSelection (selectionVorlane(), indice, brut));
 }
 
 void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice)
@@ -355,13 +355,19 @@ void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
 }
 
 //==============================================================================
-void FenetreChef::appliquer (const std::vector<Reglage>& reglages, const juce::String& texte)
+void FenetreChef::envoyer (const std::vector<Reglage>& reglages)
 {
     edition.appliquer (reglages, membres);
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+}
 
-    if (texte.isNotEmpty())
-        dire (texte);
+void FenetreChef::appliquer (const std::vector<Reglage>& reglages, const juce::String& texte)
+{
+    envoyer (reglages);
+    // The controls may still show what the user last set, which the members may have taken and
+    // left again before reporting it: they show the members' values until the reports come.
+    montrerSelection();
+    dire (texte);
 }
 
 void FenetreChef::graveEnMono()
@@ -389,6 +395,7 @@ void FenetreChef::annuler()
 {
     const int n = edition.annuler();
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+    montrerSelection();
     dire (n > 0 ? utf8 ("Annul\xc3\xa9 : ") + pluriel (n, "r\xc3\xa9glage") + utf8 (" renvoy\xc3\xa9") + (n > 1 ? "s." : ".")
                 : utf8 ("Rien \xc3\xa0 annuler."));
 }

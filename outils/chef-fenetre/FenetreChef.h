@@ -92,6 +92,9 @@ private:
     void actualiser();
     // Shows the first selected Vorlane member's values in the controls.
     void montrerSelection();
+    // Sends changes to the members, to be undone together; appliquer() for an action, which
+    // also shows the selection as the members last reported it and says what was done.
+    void envoyer (const std::vector<Reglage>&);
     void appliquer (const std::vector<Reglage>&, const juce::String& texte);
     void dire (const juce::String& texte);
     const MembreVorlane* principal() const;

@@ -137,6 +137,22 @@ TEST_F (FenetreChefOuverte, SetsTheWholeSessionsBassMonoFromTheKeyboardAndUndoes
     EXPECT_EQ (fenetreChef.message(), "Grave en mono : 2 membres.");
 }
 
+TEST_F (FenetreChefOuverte, AControlUndoneBeforeTheMembersReportShowsTheValueSentBack)
+{
+    ASSERT_TRUE (tousConnectes());
+    fenetreChef.selectionner ({ 1, 2, 3 });
+    auto& mono = *fenetreChef.curseursMono[0];
+    mono.grabKeyboardFocus();
+
+    // End and Ctrl+Z with no message thread turn between them: the members go to 100 and back
+    // within their report period, so the window may never hear of the 100.
+    EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::endKey)));
+    EXPECT_EQ (mono.valeurAffichee(), 100.0);
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    ASSERT_TRUE (partout ("mono1", 0.0f));
+    EXPECT_EQ (mono.valeurAffichee(), 0.0);
+}
+
 TEST_F (FenetreChefOuverte, RecallsASnapshotOntoEveryMember)
 {
     ASSERT_TRUE (tousConnectes());
