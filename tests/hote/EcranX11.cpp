@@ -1,9 +1,15 @@
 #include "hote/EcranX11.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <cctype>
+#include <chrono>
+#include <cstring>
 #include <initializer_list>
+#include <thread>
 
 namespace
 {
@@ -49,9 +55,26 @@ namespace
         return possible;
     }
 
+    // Events come at a person's pace, each one this long after the one before: some of JUCE's
+    // answers to a key go through messages of its own, which a burst of keys would overtake.
+    // Waited here: Xvfb may hold an event the test extension was told to delay until the next
+    // one comes.
+    constexpr auto pas = std::chrono::milliseconds (15);
+
+    // A key held with another comes up as late as a hand lets it go: JUCE may read the modifiers'
+    // live state when the other key reaches it, rather than the state it was pressed with.
+    constexpr auto tenue = std::chrono::milliseconds (150);
+
+    void attendre (Display* ecran, std::chrono::milliseconds duree)
+    {
+        XSync (ecran, False);
+        std::this_thread::sleep_for (duree);
+    }
+
     void toucher (Display* ecran, unsigned long touche, bool enfoncee)
     {
         XTestFakeKeyEvent (ecran, XKeysymToKeycode (ecran, (KeySym) touche), enfoncee ? True : False, CurrentTime);
+        attendre (ecran, pas);
     }
 }
 
@@ -63,8 +86,11 @@ bool cliquerEcran (int x, int y, std::initializer_list<unsigned long> touchesTen
             toucher (ecran, touche, true);
 
         XTestFakeMotionEvent (ecran, -1, x, y, CurrentTime);
+        attendre (ecran, pas);
         XTestFakeButtonEvent (ecran, 1, True, CurrentTime);
+        attendre (ecran, pas);
         XTestFakeButtonEvent (ecran, 1, False, CurrentTime);
+        attendre (ecran, touchesTenues.size() > 0 ? tenue : pas);
 
         for (const auto touche : touchesTenues)
             toucher (ecran, touche, false);
@@ -85,11 +111,104 @@ bool focaliserEcran (int x, int y)
     });
 }
 
-bool taperEcran (unsigned long touche)
+bool taperEcran (unsigned long touche, std::initializer_list<unsigned long> touchesTenues)
 {
     return simuler ([&] (Display* ecran)
     {
+        for (const auto maintenue : touchesTenues)
+            toucher (ecran, maintenue, true);
+
         toucher (ecran, touche, true);
         toucher (ecran, touche, false);
+
+        if (touchesTenues.size() > 0)
+            attendre (ecran, tenue);
+
+        for (const auto maintenue : touchesTenues)
+            toucher (ecran, maintenue, false);
     });
+}
+
+bool taperTexte (const char* texte)
+{
+    return simuler ([&] (Display* ecran)
+    {
+        for (const char* c = texte; *c != 0; ++c)
+        {
+            // Latin-1 key symbols are the characters' own codes.
+            const auto symbole = (unsigned long) (unsigned char) *c;
+            const bool majuscule = std::isupper ((unsigned char) *c) != 0
+                                   || std::strchr ("~!@#$%^&*()_+{}|:\"<>?", *c) != nullptr;
+
+            if (majuscule)
+                toucher (ecran, XK_Shift_L, true);
+
+            toucher (ecran, symbole, true);
+            toucher (ecran, symbole, false);
+
+            if (majuscule)
+                toucher (ecran, XK_Shift_L, false);
+        }
+    });
+}
+
+FenetreEcran trouverFenetre (const char* debutTitre)
+{
+    FenetreEcran trouvee;
+    Display* ecran = XOpenDisplay (nullptr);
+
+    if (ecran == nullptr)
+        return trouvee;
+
+    Window racine = DefaultRootWindow (ecran), parent = None, * enfants = nullptr;
+    unsigned int nombre = 0;
+
+    if (XQueryTree (ecran, racine, &racine, &parent, &enfants, &nombre) != 0)
+    {
+        for (unsigned int i = 0; i < nombre; ++i)
+        {
+            // JUCE names its windows in UTF-8: the bytes compared as they are.
+            XTextProperty nom;
+            XWindowAttributes attributs;
+
+            if (XGetWMName (ecran, enfants[i], &nom) != 0 && nom.value != nullptr)
+            {
+                const auto longueur = std::strlen (debutTitre);
+                if (nom.nitems >= longueur && std::memcmp (nom.value, debutTitre, longueur) == 0
+                    && XGetWindowAttributes (ecran, enfants[i], &attributs) != 0 && attributs.map_state == IsViewable)
+                    trouvee = { enfants[i], attributs.x, attributs.y, attributs.width, attributs.height };
+
+                XFree (nom.value);
+            }
+        }
+
+        XFree (enfants);
+    }
+
+    XCloseDisplay (ecran);
+    return trouvee;
+}
+
+bool fermerFenetre (const FenetreEcran& fenetre)
+{
+    if (fenetre.id == 0)
+        return false;
+
+    Display* ecran = XOpenDisplay (nullptr);
+
+    if (ecran == nullptr)
+        return false;
+
+    XEvent demande {};
+    demande.xclient.type = ClientMessage;
+    demande.xclient.window = (Window) fenetre.id;
+    demande.xclient.message_type = XInternAtom (ecran, "WM_PROTOCOLS", False);
+    demande.xclient.format = 32;
+    demande.xclient.data.l[0] = (long) XInternAtom (ecran, "WM_DELETE_WINDOW", False);
+    demande.xclient.data.l[1] = CurrentTime;
+
+    const bool envoye = XSendEvent (ecran, (Window) fenetre.id, False, NoEventMask, &demande) != 0;
+    XSync (ecran, False);
+    XCloseDisplay (ecran);
+    return envoye;
 }

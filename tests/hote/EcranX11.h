@@ -20,5 +20,19 @@ bool cliquerEcran (int x, int y, std::initializer_list<unsigned long> touchesTen
 bool focaliserEcran (int x, int y);
 
 // A real key pressed and released (an X key symbol, such as XK_Escape), for the window that has
-// the X server's focus.
-bool taperEcran (unsigned long touche);
+// the X server's focus, with the keys given (such as XK_Control_L) held down around it.
+bool taperEcran (unsigned long touche, std::initializer_list<unsigned long> touchesTenues = {});
+
+// Text typed key by key, as on a US keyboard (Xvfb's): printable ASCII only.
+bool taperTexte (const char* texte);
+
+// A top-level window on the screen, from its title's beginning (ASCII), mapped and viewable.
+struct FenetreEcran
+{
+    unsigned long id = 0;   // 0 when there is none
+    int x = 0, y = 0, largeur = 0, hauteur = 0;
+};
+FenetreEcran trouverFenetre (const char* debutTitre);
+
+// Asks a top-level window to close, as a window manager's close button does.
+bool fermerFenetre (const FenetreEcran&);

@@ -1,0 +1,158 @@
+// Vorlane Chef, the built leader window in a process of its own, with three instances of the
+// built plug-in hosted here as a DAW hosts them, each on its track. Everything is done as a user
+// does it, with real keys and clicks through the X server: the whole session's bass made mono
+// from the keyboard and undone, then a snapshot saved, everything reset and the snapshot recalled.
+
+#include "commun/Processus.h"
+#include "hote/ChargerVorlane.h"
+#include "hote/EcranX11.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace
+{
+    // Runs this process's message loop (the instances' members apply what the leader sends
+    // there) until the condition holds; false when it still does not after the delay.
+    bool attendre (const std::function<bool()>& condition, int delaiMs = 10000)
+    {
+        const auto limite = juce::Time::getMillisecondCounter() + (juce::uint32) delaiMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= limite)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    // The gestures the host hears of on one parameter.
+    struct Gestes : juce::AudioProcessorListener
+    {
+        explicit Gestes (int i) : indice (i) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override   { debuts += i == indice; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override     { fins += i == indice; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        const int indice;
+        int debuts = 0, fins = 0;
+    };
+
+    struct Piste
+    {
+        std::unique_ptr<Gestes> gestes;   // outlives the instance it listens to
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        juce::AudioProcessorParameter* mono = nullptr;      // "Grave : mono"
+        juce::AudioProcessorParameter* elargir = nullptr;   // "Aigu : élargir", different on each track
+    };
+
+    // A click, as a user's: the window under it gets the X server's focus first, which a window
+    // manager would give it. JUCE lets a component take the keyboard only in a focused window.
+    bool cliquer (int x, int y)
+    {
+        return focaliserEcran (x, y) && cliquerEcran (x, y);
+    }
+
+    // In JUCE's own file dialog (the window's when no desktop dialog program is there), its name
+    // box lies across the middle, above the buttons: a click there, the path typed, Return takes
+    // the path, Return again confirms.
+    bool choisirFichier (const char* titre, const juce::File& fichier)
+    {
+        FenetreEcran dialogue;
+        return attendre ([&] { dialogue = trouverFenetre (titre); return dialogue.id != 0; })
+               && cliquer (dialogue.x + dialogue.largeur / 2, dialogue.y + dialogue.hauteur - 65)
+               && taperTexte (fichier.getFullPathName().toRawUTF8())
+               && taperEcran (XK_Return) && taperEcran (XK_Return)
+               && attendre ([&] { return trouverFenetre (titre).id == 0; });
+    }
+}
+
+TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapshotRestoresEveryTrack)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the window needs an X display (the test command runs the hosted tests on Xvfb)";
+
+    // With no desktop dialog program on the path, the window uses JUCE's own file dialog.
+    Processus fenetre ({ VORLANE_CHEF_FENETRE }, { "PATH=/nonexistent" });
+
+    const char* const noms[] { "Basse", "Voix", "Piano" };
+    std::array<Piste, 3> pistes;
+
+    for (size_t i = 0; i < pistes.size(); ++i)
+    {
+        auto& p = pistes[i];
+        p.instance = hote::charger();
+        ASSERT_NE (p.instance, nullptr);
+        p.instance->updateTrackProperties ({ noms[i], {} });
+        p.mono = hote::parametre (*p.instance, "Grave : mono");
+        p.elargir = hote::parametre (*p.instance, juce::CharPointer_UTF8 ("Aigu : \xc3\xa9largir"));
+        ASSERT_NE (p.mono, nullptr);
+        ASSERT_NE (p.elargir, nullptr);
+        p.elargir->setValueNotifyingHost (0.2f + 0.3f * (float) i);
+        p.gestes = std::make_unique<Gestes> (p.mono->getParameterIndex());
+        p.instance->addListener (p.gestes.get());
+    }
+
+    const auto partout = [&] (const std::function<bool (const Piste&)>& condition)
+    {
+        return attendre ([&] { return std::all_of (pistes.begin(), pistes.end(), condition); });
+    };
+
+    FenetreEcran chef;
+    ASSERT_TRUE (attendre ([&] { chef = trouverFenetre ("Vorlane Chef (3 membres)"); return chef.id != 0; }))
+        << "the window never listed the three instances";
+
+    // The list has the keyboard: Ctrl+A, then Tab past the three limits and the first band's
+    // Élargir to its Mono, End.
+    ASSERT_TRUE (focaliserEcran (chef.x + chef.largeur / 2, chef.y + chef.hauteur / 2)) << "no X display with the test extension";
+    ASSERT_TRUE (taperEcran (XK_a, { XK_Control_L }));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (taperEcran (XK_Tab));
+    ASSERT_TRUE (taperEcran (XK_End));
+
+    EXPECT_TRUE (partout ([] (const Piste& p) { return p.mono->getValue() == 1.0f; }));
+    for (const auto& p : pistes)
+    {
+        EXPECT_GE (p.gestes->debuts, 1) << "the change came as no host gesture";
+        EXPECT_TRUE (attendre ([&] { return p.gestes->fins == p.gestes->debuts; }));
+    }
+
+    ASSERT_TRUE (taperEcran (XK_z, { XK_Control_L }));
+    EXPECT_TRUE (partout ([] (const Piste& p) { return p.mono->getValue() == 0.0f; }));
+
+    // The two snapshot buttons, at the right of the window's header.
+    const juce::Point<int> enregistrer (chef.x + chef.largeur - 235, chef.y + 22), rappeler (chef.x + chef.largeur - 72, chef.y + 22);
+
+    // A snapshot, then "Neutre" on every track (a click on the first row, Ctrl+A, Tab past the
+    // limits, the eight sliders and "Grave en mono", Return), then the snapshot recalled: each
+    // track gets its own values back.
+    const juce::TemporaryFile temporaire (".json");
+    const auto instantane = temporaire.getFile();
+    ASSERT_TRUE (cliquer (enregistrer.x, enregistrer.y));
+    ASSERT_TRUE (choisirFichier ("Enregistrer l", instantane));
+    ASSERT_TRUE (attendre ([&] { return instantane.existsAsFile(); }));
+
+    ASSERT_TRUE (cliquer (chef.x + 100, chef.y + 80));
+    ASSERT_TRUE (taperEcran (XK_a, { XK_Control_L }));
+    for (int i = 0; i < 13; ++i)
+        ASSERT_TRUE (taperEcran (XK_Tab));
+    ASSERT_TRUE (taperEcran (XK_Return));
+    EXPECT_TRUE (partout ([] (const Piste& p) { return p.elargir->getValue() == p.elargir->getDefaultValue(); }));
+
+    ASSERT_TRUE (cliquer (rappeler.x, rappeler.y));
+    ASSERT_TRUE (choisirFichier ("Rappeler un", instantane));
+    EXPECT_TRUE (partout ([&] (const Piste& p)
+    {
+        const auto i = (size_t) (&p - pistes.data());
+        return std::abs (p.elargir->getValue() - (0.2f + 0.3f * (float) i)) < 1e-4f && p.mono->getValue() == 0.0f;
+    }));
+
+    // Closed as a window manager closes it, with the instances still connected.
+    ASSERT_TRUE (fermerFenetre (chef));
+    EXPECT_EQ (fenetre.fin (10000), 0);
+}
