@@ -8,6 +8,12 @@
 
 #include <stdexcept>
 
+#if ! defined (_WIN32)
+ #include <netinet/in.h>
+ #include <sys/socket.h>
+ #include <unistd.h>
+#endif
+
 // The leader's window with real members (processors with their network member, as a host
 // holds them) connected to it, driven by keys and clicks through JUCE's dispatch.
 namespace
@@ -220,6 +226,73 @@ TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
     fenetreChef.graveEnMono();
     EXPECT_EQ (fenetreChef.message(), "Grave en mono : 3 membres.");
 }
+
+#if ! defined (_WIN32)
+// A Vorlane that greets, then reads nothing more, as one stopped in a debugger, while the user
+// edits the whole selection with it: the window's thread never waits on it, and drops it once
+// its budget is spent.
+TEST_F (FenetreChefOuverte, KeepsItsPaceWhileAMemberStopsReadingThenDropsIt)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    const int muet = socket (AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE (muet, 0);
+    const int tailleReception = 4096;
+    setsockopt (muet, SOL_SOCKET, SO_RCVBUF, &tailleReception, sizeof (tailleReception));
+    auto adresse = essai::adresseBoucle (quenmor::reseau::portReseau());
+    ASSERT_EQ (connect (muet, reinterpret_cast<sockaddr*> (&adresse), sizeof (adresse)), 0);
+
+    // A real member's list of parameters, so that the window takes it for a Vorlane.
+    auto* bonjour = new juce::DynamicObject();
+    bonjour->setProperty ("type", "bonjour");
+    bonjour->setProperty ("plugin", "Vorlane");
+    bonjour->setProperty ("version", "1.0.0");
+    bonjour->setProperty ("piste", "Muet");
+    bonjour->setProperty ("parametres", fenetreChef.fiches().front().parametres);
+    const auto trame = essai::trame (juce::JSON::toString (juce::var (bonjour), true));
+    ASSERT_EQ (send (muet, trame.getData(), trame.getSize(), MSG_NOSIGNAL), (ssize_t) trame.getSize());
+    ASSERT_TRUE (attendreQue ([&] { return fenetreChef.vorlanes().size() == 4; }, 3000));
+
+    // The message thread's pace, as the window's own timer sees it.
+    struct Pouls : juce::Timer
+    {
+        void timerCallback() override
+        {
+            const auto t = essai::maintenant();
+            ecartMax = juce::jmax (ecartMax, t - dernier);
+            dernier = t;
+        }
+        juce::uint32 dernier = essai::maintenant(), ecartMax = 0;
+    } pouls;
+    pouls.startTimer (10);
+
+    // Up and Down in turn on the first band's Mono, for all four, the message loop turning
+    // between keys, until the silent member is dropped.
+    fenetreChef.selectionner ({ 1, 2, 3, 4 });
+    auto& mono = *fenetreChef.curseursMono[0];
+    mono.grabKeyboardFocus();
+    const auto debut = essai::maintenant();
+    juce::uint32 pireTouche = 0;
+    int touches = 0;
+
+    while (fenetreChef.fiches().size() == 4 && essai::maintenant() - debut < 10000)
+    {
+        const auto avant = essai::maintenant();
+        EXPECT_TRUE (bureau.touche (KeyPress (touches % 2 == 0 ? KeyPress::upKey : KeyPress::downKey)));
+        pireTouche = juce::jmax (pireTouche, essai::maintenant() - avant);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        ++touches;
+    }
+
+    EXPECT_EQ (fenetreChef.fiches().size(), 3u) << touches << " keys, the silent member still listed";
+    EXPECT_LT (pireTouche, 100u) << "a key waited on the member";
+    EXPECT_LT (pouls.ecartMax, 250u) << "the message thread stalled";
+    // The other members still follow: each holds what the control last sent.
+    EXPECT_TRUE (attendreQue ([&] { return std::all_of (membres.begin(), membres.end(), [&] (const auto& m)
+                                       { return valeurBrute (*m->parametres.getParameter ("mono1")) == (float) mono.valeurAffichee(); }); }, 3000));
+    close (muet);
+}
+#endif
 
 TEST (FenetreChef, SaysWhenItCannotListenAndTriesAgain)
 {
