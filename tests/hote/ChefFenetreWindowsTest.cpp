@@ -107,7 +107,8 @@ namespace
         return juce::String (texte);
     }
 
-    // The window the system sends keys to, with the keyboard, in whichever process.
+    // Whether the window is in the foreground with the keyboard focus in it, where the system
+    // sends typed keys, whichever process owns it.
     bool aLeClavier (HWND fenetre)
     {
         GUITHREADINFO infos {};
@@ -191,7 +192,8 @@ TEST (ChefFenetreWindows, ListsAHostedInstanceAndSetsItsBassMonoFromTheKeyboard)
 
     const auto reglee = juce::Time::getMillisecondCounterHiRes();
 
-    // Alt+F4 closes it as its close button does: the program quits on its own, with code 0.
+    // Alt+F4 closes it as its close button does: the program quits on its own, with code 0. The
+    // system reads this one (a WM_SYSKEYDOWN, made as the keys are sent), so wine delivers it.
     ASSERT_TRUE (taper (VK_F4, { VK_MENU }));
     ASSERT_TRUE (attendreQue ([&] { return chef.fini(); }, 10000)) << "the window is still open";
     EXPECT_EQ (chef.code(), 0u);
