@@ -169,7 +169,8 @@ TEST (ChefFenetreWindows, ListsAHostedInstanceAndSetsItsBassMonoFromTheKeyboard)
         fenetre = chef.fenetre();
         return fenetre != nullptr && titre (fenetre) == "Vorlane Chef (1 membre)";
     }, 15000);
-    ASSERT_TRUE (listee) << (fenetre != nullptr ? titre (fenetre) : juce::String ("no window")) << (chef.fini() ? ", ended" : "");
+    ASSERT_TRUE (listee) << (fenetre != nullptr ? titre (fenetre) : juce::String ("no window"))
+                         << (chef.fini() ? ", ended with code " + juce::String ((juce::int64) chef.code()) : juce::String());
     const auto listeeA = juce::Time::getMillisecondCounterHiRes();
 
     // The window took the keyboard as it opened, as a program started from the Start menu does;
