@@ -162,7 +162,9 @@ TEST (ChefFenetreWindows, ListsAHostedInstanceAndSetsItsBassMonoFromTheKeyboard)
     ASSERT_TRUE (chef.lance()) << VORLANE_CHEF_FENETRE;
 
     // The title counts the members; the instance searches every 2 s, which a port nobody
-    // listens on makes last up to 1.5 s longer on Windows.
+    // listens on makes last up to 1.5 s longer on Windows. The rows themselves are out of reach
+    // under wine 8.0: UiaNodeFromFocus, what a screen reader reads on focus, is missing there
+    // (calling it aborts the process).
     HWND fenetre = nullptr;
     const bool listee = attendreQue ([&]
     {
