@@ -15,7 +15,6 @@ using dessinBandes::Geometrie;
 namespace
 {
     constexpr int rayonPrise = 9;          // how far from a limit a press still grabs it
-    constexpr float ecartMinimal = 1.5f;   // factor kept between neighbouring limits
     constexpr int largeurLimite = 72;      // a limit's control: wide enough for its typed-value field
 }
 
@@ -157,11 +156,8 @@ float VorlaneEditor::Carte::positionDe (double frequence) const noexcept
 
 std::pair<double, double> VorlaneEditor::Carte::bornes (size_t k) const noexcept
 {
-    const auto limites = limitesAffichees();
     const auto plage = plageLimite ((int) ordre[k] + 1);
-    const double lo = k == 0 ? plage.debut : juce::jmax ((double) plage.debut, ecartMinimal * (double) limites[k - 1]);
-    const double hi = k == 2 ? plage.fin : juce::jmin ((double) plage.fin, (double) limites[k + 1] / ecartMinimal);
-    return { lo, juce::jmax (hi, lo) };
+    return bornesLimite (limitesAffichees(), k, plage.debut, plage.fin);
 }
 
 //==============================================================================
@@ -303,28 +299,6 @@ void VorlaneEditor::Carte::Limite::prendreAuClic()
 
     anneau.masquer();
     repaint();
-}
-
-double VorlaneEditor::Carte::Limite::cible (Pas pas, int sens) const
-{
-    const auto [lo, hi] = carte.bornes (k);
-
-    if (pas == Pas::bout)
-        return sens < 0 ? lo : hi;
-
-    const double octaves = pas == Pas::page ? 1.0 : (pas == Pas::fin ? 1.0 / 48.0 : 1.0 / 12.0);
-    const double depuis = valeurAffichee();
-    double vers = depuis * std::pow (2.0, sens * octaves);
-
-    // Near 30 Hz a 48th of an octave is less than the whole hertz the limits snap to: move by
-    // one snapping step at least, or the key would do nothing.
-    const auto& plage = parametre().getNormalisableRange();
-    const float aimantee = aimanterLimite ((float) depuis, plage.start, plage.end);
-
-    if (aimanterLimite ((float) vers, plage.start, plage.end) == aimantee)
-        vers = aimantee + sens * (aimantee < 1000.0f ? 1.0 : 10.0);
-
-    return juce::jlimit (lo, hi, vers);
 }
 
 void VorlaneEditor::Carte::Limite::paint (juce::Graphics& g)

@@ -104,7 +104,7 @@ public:
     void prendreAuClic();
 
 protected:
-    double cible (Pas pas, int sens) const override;
+    double cible (Pas pas, int sens) const override   { return cibleLimite (pas, sens); }
     juce::Rectangle<int> zoneSaisie() const override   { return getLocalBounds(); }
     std::pair<double, double> bornes() const override   { return carte.bornes (k); }
 

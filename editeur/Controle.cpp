@@ -58,6 +58,28 @@ std::pair<double, double> VorlaneEditor::Controle::bornes() const
     return { plage.start, plage.end };
 }
 
+double VorlaneEditor::Controle::cibleLimite (Pas pas, int sens) const
+{
+    const auto [lo, hi] = bornes();
+
+    if (pas == Pas::bout)
+        return sens < 0 ? lo : hi;
+
+    const double octaves = pas == Pas::page ? 1.0 : (pas == Pas::fin ? 1.0 / 48.0 : 1.0 / 12.0);
+    const double depuis = valeurAffichee();
+    double vers = depuis * std::pow (2.0, sens * octaves);
+
+    // Near 30 Hz a 48th of an octave is less than the whole hertz the limits snap to: move by
+    // one snapping step at least, or the key would do nothing.
+    const auto& plage = parametre().getNormalisableRange();
+    const float aimantee = aimanterLimite ((float) depuis, plage.start, plage.end);
+
+    if (aimanterLimite ((float) vers, plage.start, plage.end) == aimantee)
+        vers = aimantee + sens * (aimantee < 1000.0f ? 1.0 : 10.0);
+
+    return juce::jlimit (lo, hi, vers);
+}
+
 float VorlaneEditor::Controle::valeurExacte() const
 {
     return valeurBrute (parametre());

@@ -66,6 +66,10 @@ protected:
     // Where a key sends the value from where it is shown; sens is −1 (down, left, Home) or +1.
     virtual double cible (Pas pas, int sens) const = 0;
 
+    // cible() for a limit, in hertz: a twelfth of an octave, a 48th (Shift) or an octave (page),
+    // and at least the hertz the limits snap to; Home and End go to bornes().
+    double cibleLimite (Pas pas, int sens) const;
+
     // Where the field goes, in the control's coordinates.
     virtual juce::Rectangle<int> zoneSaisie() const = 0;
 

@@ -15,10 +15,17 @@ std::array<float, 3> ordonnerLimites (std::array<float, 3> l) noexcept
     for (auto& f : l)
         f = std::clamp (f, 30.0f, 16000.0f);
 
-    l[1] = std::max (1.5f * l[0], l[1]);
-    l[2] = std::min (std::max (1.5f * l[1], l[2]), 16000.0f);
+    l[1] = std::max (ecartLimites * l[0], l[1]);
+    l[2] = std::min (std::max (ecartLimites * l[1], l[2]), 16000.0f);
 
-    l[1] = std::min (l[2] / 1.5f, l[1]);
-    l[0] = std::min (l[1] / 1.5f, l[0]);
+    l[1] = std::min (l[2] / ecartLimites, l[1]);
+    l[0] = std::min (l[1] / ecartLimites, l[0]);
     return l;
+}
+
+std::pair<double, double> bornesLimite (const std::array<float, 3>& ordonnees, size_t place, double debut, double fin) noexcept
+{
+    const double lo = place == 0 ? debut : std::max (debut, (double) ecartLimites * ordonnees[place - 1]);
+    const double hi = place == 2 ? fin : std::min (fin, (double) ordonnees[place + 1] / ecartLimites);
+    return { lo, std::max (hi, lo) };
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 // Where the three limits start, Hz: the parameters' defaults, where a double-click puts a
 // limit back, and the crossover before any setting.
@@ -17,5 +19,12 @@ struct Reglages
 // Side gain of one band: 0 is pure mono, 1 untouched, 2 twice the stereo.
 float gainCote (float mono, float elargir) noexcept;
 
-// Sorts the limits, keeps them in 30 … 16000 Hz and at least a factor 1.5 apart.
+// The factor kept between neighbouring limits.
+constexpr float ecartLimites = 1.5f;
+
+// Sorts the limits, keeps them in 30 … 16000 Hz and at least ecartLimites apart.
 std::array<float, 3> ordonnerLimites (std::array<float, 3> limites) noexcept;
+
+// Where the limit at a place (0 … 2) of limites ordonnees may go without coming closer to its
+// neighbours than ecartLimites: within debut … fin, its parameter's range.
+std::pair<double, double> bornesLimite (const std::array<float, 3>& ordonnees, size_t place, double debut, double fin) noexcept;

@@ -1,10 +1,9 @@
 #include "Miroir.h"
 
 #include "editeur/Polices.h"
+#include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 #include "theme/Palette.h"
-
-#include <cmath>
 
 Miroir::Miroir() : juce::AudioProcessor (BusesProperties()), arbre (*this, nullptr, "VORLANE", creerParametres())
 {
@@ -28,8 +27,10 @@ double Miroir::brut (int indice, float normalise) const
 }
 
 //==============================================================================
-LimiteChef::LimiteChef (juce::RangedAudioParameter& p, int limite)
-    : Controle (p, Unite::hertz),
+LimiteChef::LimiteChef (juce::AudioProcessorValueTreeState& arbre, int limite)
+    : Controle (*arbre.getParameter (idLimite (limite)), Unite::hertz),
+      limites { arbre.getParameter (idLimite (1)), arbre.getParameter (idLimite (2)), arbre.getParameter (idLimite (3)) },
+      k ((size_t) limite - 1),
       intitule (utf8 ("Limite ") + juce::String (limite))
 {
     affichee = valeurBrute (parametre());
@@ -57,21 +58,19 @@ juce::String LimiteChef::texteAffiche() const
     return texteLimite (affichee);
 }
 
-double LimiteChef::cible (Pas pas, int sens) const
+std::pair<double, double> LimiteChef::bornes() const
 {
+    std::array<float, 3> valeurs;
+    for (size_t i = 0; i < limites.size(); ++i)
+        valeurs[i] = valeurBrute (*limites[i]);
+
+    // Its place among the three; equal values in their parameters' order.
+    size_t place = 0;
+    for (size_t i = 0; i < valeurs.size(); ++i)
+        place += valeurs[i] < valeurs[k] || (valeurs[i] == valeurs[k] && i < k) ? 1 : 0;
+
     const auto& plage = parametre().getNormalisableRange();
-
-    if (pas == Pas::bout)
-        return sens < 0 ? plage.start : plage.end;
-
-    const double octaves = pas == Pas::page ? 1.0 : (pas == Pas::fin ? 1.0 / 48.0 : 1.0 / 12.0);
-    double vers = affichee * std::pow (2.0, sens * octaves);
-
-    // A step smaller than the snapping would do nothing: move by one snapping step at least.
-    if (plage.snapToLegalValue ((float) vers) == affichee)
-        vers = affichee + sens * (affichee < 1000.0f ? 1.0 : 10.0);
-
-    return juce::jlimit ((double) plage.start, (double) plage.end, vers);
+    return bornesLimite (ordonnerLimites (valeurs), place, plage.start, plage.end);
 }
 
 void LimiteChef::mouseDown (const juce::MouseEvent& e)

@@ -38,12 +38,13 @@ public:
 };
 
 // A limit in the leader's detail: the plug-in's control (keys, typed value, screen reader) with
-// the map's key steps, a twelfth of an octave (a 48th with Shift), an octave by page, drawn as a
-// caption and a value on the dark panel.
+// the map's key steps and bounds, drawn as a caption and a value on the dark panel. It stops a
+// factor 1.5 from its neighbours, as the limits of the map do: the other two limits, in the
+// order of their values.
 class LimiteChef : public VorlaneEditor::Controle
 {
 public:
-    LimiteChef (juce::RangedAudioParameter& parametre, int limite);
+    LimiteChef (juce::AudioProcessorValueTreeState& arbre, int limite);
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -52,10 +53,13 @@ public:
     juce::String texteAffiche() const override;
 
 protected:
-    double cible (Pas pas, int sens) const override;
+    double cible (Pas pas, int sens) const override   { return cibleLimite (pas, sens); }
+    std::pair<double, double> bornes() const override;
     juce::Rectangle<int> zoneSaisie() const override   { return getLocalBounds().removeFromBottom (24); }
 
 private:
+    std::array<juce::RangedAudioParameter*, 3> limites;
+    size_t k;
     juce::String intitule;
     float affichee = 0.0f;
 };
