@@ -19,6 +19,7 @@ namespace
     constexpr int hauteurPied = 28;
     constexpr int largeurTexteLigne = 230;
     constexpr int intervalleImageMs = 33;
+    constexpr int retourMembresMs = 600;   // more than two of the members' report periods
 
     bool memeLigne (const Chef::FicheMembre& a, const Chef::FicheMembre& b)
     {
@@ -77,7 +78,7 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
 
     for (int k = 0; k < 3; ++k)
     {
-        limites[(size_t) k] = std::make_unique<LimiteChef> (*miroir.arbre.getParameter (idLimite (k + 1)), k + 1);
+        limites[(size_t) k] = std::make_unique<LimiteChef> (miroir.arbre, k + 1);
         limites[(size_t) k]->setExplicitFocusOrder (++ordre);
         addAndMakeVisible (*limites[(size_t) k]);
     }
@@ -335,9 +336,14 @@ void FenetreChef::audioProcessorParameterChanged (juce::AudioProcessor*, int ind
     const double brut = miroir.brut (indice, valeur);
 
     if (gesteOuvert == indice)
+    {
         edition.envoyerGeste (brut);
+    }
     else
+    {
         envoyer (reglerSelection (selectionVorlane(), indice, brut));
+        revenirAuxMembres();
+    }
 }
 
 void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice)
@@ -347,11 +353,24 @@ void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
 
     gesteOuvert = -1;
     edition.fermerGeste();
+    revenirAuxMembres();
     const int n = (int) selectionVorlane().size();
     const auto* p = miroir.getParameters()[indice];
     const auto unite = p->getLabel().isNotEmpty() ? " " + p->getLabel() : juce::String();
     dire (p->getName (40) + " : " + p->getCurrentValueAsText() + unite + ", " + pluriel (n, "membre") + ".");
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+}
+
+void FenetreChef::revenirAuxMembres()
+{
+    // Only after the last of a run of edits.
+    const auto numero = ++editions;
+
+    juce::Timer::callAfterDelay (retourMembresMs, [fenetre = juce::Component::SafePointer<FenetreChef> (this), numero]
+    {
+        if (fenetre != nullptr && fenetre->editions == numero && fenetre->gesteOuvert < 0)
+            fenetre->montrerSelection();
+    });
 }
 
 //==============================================================================

@@ -92,6 +92,11 @@ private:
     void actualiser();
     // Shows the first selected Vorlane member's values in the controls.
     void montrerSelection();
+    // After the user's edit, the controls show the members' values again once their reports
+    // have had time to come: a member may take a value and leave it at once (a DAW's automation
+    // in read mode does), and then reports nothing new.
+    void revenirAuxMembres();
+
     // Sends changes to the members, to be undone together; appliquer() for an action, which
     // also shows the selection as the members last reported it and says what was done.
     void envoyer (const std::vector<Reglage>&);
@@ -107,6 +112,7 @@ private:
     std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane
     std::vector<MembreVorlane> membres;
     int gesteOuvert = -1;   // the parameter index a control is moving, or −1
+    juce::uint32 editions = 0;   // the user's edits so far
     juce::String texteMessage, texteEtat;
     std::unique_ptr<juce::FileChooser> choix;
 

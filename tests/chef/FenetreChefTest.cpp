@@ -159,6 +159,52 @@ TEST_F (FenetreChefOuverte, AControlUndoneBeforeTheMembersReportShowsTheValueSen
     EXPECT_EQ (mono.valeurAffichee(), 0.0);
 }
 
+// The limits stop where the plug-in's map stops them: a factor 1.5 from their neighbours in
+// the order of their values, crossed or not, whether a key or a typed value moves them.
+TEST_F (FenetreChefOuverte, LimitsStopAFactorFromTheirNeighboursAsOnThePluginsMap)
+{
+    ASSERT_TRUE (tousConnectes());
+    fenetreChef.selectionner ({ 1 });
+    auto& p = processeurDe (1);
+
+    struct Cas { std::array<float, 3> depart; int limite; const char* saisie; int touche; float attendue; };
+    const Cas cas[] {
+        { { 120.0f, 800.0f, 5000.0f },  1, nullptr, KeyPress::endKey,  533.0f },   // 800 / 1.5
+        { { 120.0f, 800.0f, 5000.0f },  2, nullptr, KeyPress::homeKey, 180.0f },   // 120 × 1.5
+        { { 120.0f, 800.0f, 5000.0f },  2, "20000", 0,                 3330.0f },  // 5000 / 1.5
+        { { 120.0f, 800.0f, 5000.0f },  2, "50",    0,                 180.0f },
+        { { 1500.0f, 800.0f, 5000.0f }, 1, nullptr, KeyPress::homeKey, 1200.0f },  // the middle one
+        { { 1500.0f, 800.0f, 5000.0f }, 2, nullptr, KeyPress::endKey,  1000.0f },  // the lowest
+    };
+
+    for (const auto& c : cas)
+    {
+        for (int k = 0; k < 3; ++k)
+            reglerBrut (p.parametres, idLimite (k + 1), c.depart[(size_t) k]);
+        // The controls show them, though the window's last edit never reached a report: the
+        // member took it and left it again at once, as under a DAW's automation in read mode.
+        ASSERT_TRUE (attendreQue ([&] { return fenetreChef.limites[0]->valeurAffichee() == c.depart[0]
+                                               && fenetreChef.limites[1]->valeurAffichee() == c.depart[1]; }, 3000));
+
+        auto& limite = *fenetreChef.limites[(size_t) c.limite - 1];
+        limite.grabKeyboardFocus();
+
+        if (c.saisie != nullptr)
+        {
+            ASSERT_TRUE (bureau.touche (KeyPress (KeyPress::returnKey)));
+            ASSERT_NE (limite.saisie(), nullptr);
+            for (const auto ch : juce::String (c.saisie))
+                bureau.touche (KeyPress ((int) ch, {}, ch));
+        }
+
+        EXPECT_TRUE (bureau.touche (KeyPress (c.saisie != nullptr ? KeyPress::returnKey : c.touche)));
+        const auto id = idLimite (c.limite);
+        EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*p.parametres.getParameter (id)) == c.attendue; }, 3000))
+            << "limite " << c.limite << " from " << c.depart[0] << ", " << c.depart[1] << ": "
+            << valeurBrute (*p.parametres.getParameter (id));
+    }
+}
+
 TEST_F (FenetreChefOuverte, RecallsASnapshotOntoEveryMember)
 {
     ASSERT_TRUE (tousConnectes());
