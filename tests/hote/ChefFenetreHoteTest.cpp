@@ -3,6 +3,7 @@
 // does it, with real keys and clicks through the X server: the whole session's bass made mono
 // from the keyboard and undone, then a snapshot saved, everything reset and the snapshot recalled.
 
+#include "commun/Attente.h"
 #include "commun/Processus.h"
 #include "hote/ChargerVorlane.h"
 #include "hote/EcranX11.h"
@@ -15,21 +16,11 @@
 
 namespace
 {
-    // Runs this process's message loop (the instances' members apply what the leader sends
-    // there) until the condition holds; false when it still does not after the delay.
-    bool attendre (const std::function<bool()>& condition, int delaiMs = 10000)
-    {
-        const auto limite = juce::Time::getMillisecondCounter() + (juce::uint32) delaiMs;
+    using essai::attendreQue;
 
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() >= limite)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
+    // How long anything the test waits for may take.
+    constexpr int delaiMs = 10000;
 
-        return true;
-    }
 
     // The gestures the host hears of on one parameter.
     struct Gestes : juce::AudioProcessorListener
@@ -64,11 +55,11 @@ namespace
     bool choisirFichier (const char* titre, const juce::File& fichier)
     {
         FenetreEcran dialogue;
-        return attendre ([&] { dialogue = trouverFenetre (titre); return dialogue.id != 0; })
+        return attendreQue ([&] { dialogue = trouverFenetre (titre); return dialogue.id != 0; }, delaiMs)
                && cliquer (dialogue.x + dialogue.largeur / 2, dialogue.y + dialogue.hauteur - 65)
                && taperTexte (fichier.getFullPathName().toRawUTF8())
                && taperEcran (XK_Return) && taperEcran (XK_Return)
-               && attendre ([&] { return trouverFenetre (titre).id == 0; });
+               && attendreQue ([&] { return trouverFenetre (titre).id == 0; }, delaiMs);
     }
 }
 
@@ -100,11 +91,11 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
 
     const auto partout = [&] (const std::function<bool (const Piste&)>& condition)
     {
-        return attendre ([&] { return std::all_of (pistes.begin(), pistes.end(), condition); });
+        return attendreQue ([&] { return std::all_of (pistes.begin(), pistes.end(), condition); }, delaiMs);
     };
 
     FenetreEcran chef;
-    ASSERT_TRUE (attendre ([&] { chef = trouverFenetre ("Vorlane Chef (3 membres)"); return chef.id != 0; }))
+    ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre ("Vorlane Chef (3 membres)"); return chef.id != 0; }, delaiMs))
         << "the window never listed the three instances";
 
     // The list has the keyboard: Ctrl+A, then Tab past the three limits and the first band's
@@ -119,7 +110,7 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     for (const auto& p : pistes)
     {
         EXPECT_GE (p.gestes->debuts, 1) << "the change came as no host gesture";
-        EXPECT_TRUE (attendre ([&] { return p.gestes->fins == p.gestes->debuts; }));
+        EXPECT_TRUE (attendreQue ([&] { return p.gestes->fins == p.gestes->debuts; }, delaiMs));
     }
 
     ASSERT_TRUE (taperEcran (XK_z, { XK_Control_L }));
@@ -135,7 +126,7 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     const auto instantane = temporaire.getFile();
     ASSERT_TRUE (cliquer (enregistrer.x, enregistrer.y));
     ASSERT_TRUE (choisirFichier ("Enregistrer l", instantane));
-    ASSERT_TRUE (attendre ([&] { return instantane.existsAsFile(); }));
+    ASSERT_TRUE (attendreQue ([&] { return instantane.existsAsFile(); }, delaiMs));
 
     ASSERT_TRUE (cliquer (chef.x + 100, chef.y + 80));
     ASSERT_TRUE (taperEcran (XK_a, { XK_Control_L }));

@@ -5,6 +5,7 @@
 // Under wine (the cross build's tests), SendInput works as on Windows: wine's server queues the
 // events as hardware input for the window in the foreground.
 
+#include "commun/Attente.h"
 #include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
 
@@ -23,21 +24,8 @@
 
 namespace
 {
-    // Runs the message loop, where the plug-in applies the leader's settings, until the
-    // condition holds or delaiMs has passed.
-    bool attendreQue (const std::function<bool()>& condition, int delaiMs)
-    {
-        const auto limite = juce::Time::getMillisecondCounterHiRes() + delaiMs;
+    using essai::attendreQue;
 
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounterHiRes() >= limite)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
 
     // A program started as the Start menu starts it; ended by force if a failing test leaves it
     // running.

@@ -1,3 +1,4 @@
+#include "commun/Attente.h"
 #include "commun/ChefSourd.h"
 #include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
@@ -20,20 +21,7 @@ namespace
 
     double maintenant()   { return juce::Time::getMillisecondCounterHiRes(); }
 
-    // Runs the message loop until the condition holds or delaiMs has passed.
-    bool attendreQue (const std::function<bool()>& condition, double delaiMs)
-    {
-        const auto limite = maintenant() + delaiMs;
-
-        while (! condition())
-        {
-            if (maintenant() >= limite)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
+    using essai::attendreQue;
 
     // The host's audio thread: before every block, each parameter but one takes a new value,
     // as under automation.
@@ -204,7 +192,7 @@ TEST (ChefSourd, NoHostThreadWaitsAndTheMemberComesBack)
     // The same traffic for both, b's a second behind: its sockets fill a second after a's.
     pistes[0].demarrer();
     const auto debut = maintenant();
-    attendreQue ([] { return false; }, 1000.0);
+    essai::laisserTourner (1000);
     pistes[1].demarrer();
 
     // Which instance opened a connection after the first two, by the track name of its "bonjour".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commun/Attente.h"
 #include "commun/Texte.h"
 #include "reseau/Liaison.h"
 #include "reseau/Messages.h"
@@ -15,30 +16,10 @@
  #include <netinet/in.h>
 #endif
 
-// What the network tests share: waiting while the message loop runs, and a leader that
-// records everything a member sends.
+// What the network tests share: a leader that records everything a member sends, raw members
+// and frames.
 namespace essai
 {
-
-    inline juce::uint32 maintenant()   { return juce::Time::getMillisecondCounter(); }
-
-    // Runs the message loop until the condition holds or delaiMs has passed.
-    inline bool attendreQue (const std::function<bool()>& condition, int delaiMs)
-    {
-        const auto limite = maintenant() + (juce::uint32) delaiMs;
-
-        while (! condition())
-        {
-            if (maintenant() >= limite)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
-
-    inline void laisserTourner (int ms)   { attendreQue ([] { return false; }, ms); }
-
    #if ! defined (_WIN32)
     // The loopback interface at a port, for a test's raw socket.
     inline sockaddr_in adresseBoucle (int port)
