@@ -168,6 +168,12 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
         reessayer();
     }
 
+    retour.action = [this]
+    {
+        if (gesteOuvert < 0)
+            montrerSelection();
+    };
+
     actualiser();
     setSize (1180, 760);
 }
@@ -363,14 +369,8 @@ void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
 
 void FenetreChef::revenirAuxMembres()
 {
-    // Only after the last of a run of edits.
-    const auto numero = ++editions;
-
-    juce::Timer::callAfterDelay (retourMembresMs, [fenetre = juce::Component::SafePointer<FenetreChef> (this), numero]
-    {
-        if (fenetre != nullptr && fenetre->editions == numero && fenetre->gesteOuvert < 0)
-            fenetre->montrerSelection();
-    });
+    // Counted again from the last of a run of edits.
+    retour.startTimer (retourMembresMs);
 }
 
 //==============================================================================

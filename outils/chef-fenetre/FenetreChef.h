@@ -112,7 +112,11 @@ private:
     std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane
     std::vector<MembreVorlane> membres;
     int gesteOuvert = -1;   // the parameter index a control is moving, or −1
-    juce::uint32 editions = 0;   // the user's edits so far
+    struct Retour : juce::Timer
+    {
+        std::function<void()> action;
+        void timerCallback() override   { stopTimer(); action(); }
+    } retour;
     juce::String texteMessage, texteEtat;
     std::unique_ptr<juce::FileChooser> choix;
 
