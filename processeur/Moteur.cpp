@@ -11,10 +11,52 @@ static_assert (sizeof (Paire) == 2 * sizeof (double), "a pair is [mid, side], tw
 
 namespace
 {
-    // One output sample into the meters: the running means of left², right² and left × right
-    // (weight K), and the trace the stereo image draws.
-    inline void noterSortie (Mesures& mesures, float gauche, float droite, double K,
-                             double& gg, double& dd, double& gd, int& p) noexcept
+    // Runs a mix over a chunk with the gains and the fade stepped per sample, or, when they are
+    // at rest, with the stepping left out of the loop.
+    template <typename Parcours>
+    inline void selonRepos (bool repos, Parcours&& parcourir) noexcept
+    {
+        if (repos)
+            parcourir (std::true_type {});
+        else
+            parcourir (std::false_type {});
+    }
+}
+
+// What a mix carries from one sample to the next, taken from the engine as a chunk starts and
+// given back as it ends.
+struct Moteur::Passe
+{
+    explicit Passe (const Moteur& moteur) noexcept
+        : gains (moteur.gainsLisses), bandesMoyennes (moteur.moyennesBandes),
+          gg (moteur.moyenneGauche2), dd (moteur.moyenneDroite2), gd (moteur.moyenneProduit),
+          K (moteur.coefMesure), KK (Paire::memes (moteur.coefMesure)), m (moteur.melange)
+    {
+        // (1, g) per band: lane by lane, the sum of (m_k, g_k·s_k) gives M and S left to right.
+        for (size_t k = 0; k < 4; ++k)
+            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
+    }
+
+    void rendre (Moteur& moteur) const noexcept
+    {
+        moteur.gainsLisses = gains;
+        moteur.moyennesBandes = bandesMoyennes;
+        moteur.moyenneGauche2 = gg;
+        moteur.moyenneDroite2 = dd;
+        moteur.moyenneProduit = gd;
+        moteur.melange = m;
+    }
+
+    // Each band's running means of mid² and side², before any gain.
+    void mesurerBandes (const std::array<Tranche, 4>& bandes, size_t j) noexcept
+    {
+        for (size_t k = 0; k < 4; ++k)
+            bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+    }
+
+    // One output sample into the meters: the running means of left², right² and left × right,
+    // and the trace the stereo image draws.
+    void noterSortie (Mesures& mesures, float gauche, float droite, int& p) noexcept
     {
         const double g = gauche, d = droite;
         gg += (g * g - gg) * K;
@@ -25,7 +67,15 @@ namespace
         mesures.traceGauche[(size_t) p].store (gauche, std::memory_order_relaxed);
         mesures.traceDroite[(size_t) p].store (droite, std::memory_order_relaxed);
     }
-}
+
+    std::array<float, 4> gains;
+    std::array<Paire, 4> facteurs;
+    std::array<Paire, 4> bandesMoyennes;   // per band: mean of mid², mean of side²
+    double gg, dd, gd;                     // means of left², right², left × right
+    const double K;
+    const Paire KK;
+    float m;                               // the fade from the input to the mix
+};
 
 Moteur::Moteur (bool autoriserAvx) noexcept
     : avx (autoriserAvx && avxDisponible())
@@ -299,61 +349,38 @@ void Moteur::avancer (std::array<float, 4>& gains, std::array<Paire, 4>& facteur
 void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                        const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept
 {
-    auto gains = gainsLisses;
-    auto bandesMoyennes = moyennesBandes;
-    double gg = moyenneGauche2, dd = moyenneDroite2, gd = moyenneProduit;
-    float m = melange;
-    const double K = coefMesure;
-    const auto KK = Paire::memes (K);
+    Passe c (*this);
 
-    const bool repos = auRepos (gains, m, cibles, cibleMelange);
-
-    auto parcourir = [&] (auto immobile)
+    selonRepos (auRepos (c.gains, c.m, cibles, cibleMelange), [&] (auto immobile)
     {
-        // (1, g) per band: lane by lane, the sum of (m_k, g_k·s_k) gives M and S left to right.
-        std::array<Paire, 4> facteurs;
-        for (size_t k = 0; k < 4; ++k)
-            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
-
         for (int i = 0; i < n; ++i)
         {
             const auto j = (size_t) i;
 
             if constexpr (! decltype (immobile)::value)
-                avancer (gains, facteurs, m, cibles, cibleMelange);
+                avancer (c.gains, c.facteurs, c.m, cibles, cibleMelange);
 
-            for (size_t k = 0; k < 4; ++k)
-                bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+            c.mesurerBandes (bandes, j);
 
             const float entreeG = gauche[i], entreeD = droite[i];
             float sortieG = entreeG, sortieD = entreeD;
 
-            if (m > 0.0f)
+            if (c.m > 0.0f)
             {
-                const Paire ms = bandes[0][j] * facteurs[0] + bandes[1][j] * facteurs[1]
-                               + bandes[2][j] * facteurs[2] + bandes[3][j] * facteurs[3];
-                const double M = ms.mid(), S = ms.cote(), fondu = m;
+                const Paire ms = bandes[0][j] * c.facteurs[0] + bandes[1][j] * c.facteurs[1]
+                               + bandes[2][j] * c.facteurs[2] + bandes[3][j] * c.facteurs[3];
+                const double M = ms.mid(), S = ms.cote(), fondu = c.m;
                 sortieG = static_cast<float> ((M + S - entreeG) * fondu + entreeG);
                 sortieD = static_cast<float> ((M - S - entreeD) * fondu + entreeD);
             }
 
             gauche[i] = sortieG;
             droite[i] = sortieD;
-            noterSortie (mesures, sortieG, sortieD, K, gg, dd, gd, p);
+            c.noterSortie (mesures, sortieG, sortieD, p);
         }
-    };
+    });
 
-    if (repos)
-        parcourir (std::true_type {});
-    else
-        parcourir (std::false_type {});
-
-    gainsLisses = gains;
-    moyennesBandes = bandesMoyennes;
-    moyenneGauche2 = gg;
-    moyenneDroite2 = dd;
-    moyenneProduit = gd;
-    melange = m;
+    c.rendre (*this);
 }
 
 // The same while a listen is on or fading: the output goes from the normal mix to the listen's,
@@ -361,15 +388,7 @@ void Moteur::melanger (const std::array<Tranche, 4>& bandes, float* gauche, floa
 void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                              const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept
 {
-    auto gains = gainsLisses;
-    auto bandesMoyennes = moyennesBandes;
-    double gg = moyenneGauche2, dd = moyenneDroite2, gd = moyenneProduit;
-    float m = melange;
-    const double K = coefMesure;
-    const auto KK = Paire::memes (K);
-
-    const bool repos = auRepos (gains, m, cibles, cibleMelange);
-
+    Passe c (*this);
     auto poids = poidsEcoute;
     float fondu = fonduEcoute;
     const bool ecouteAuRepos = fondu == cibleFonduEcoute && poids == ciblesEcoute;
@@ -392,18 +411,14 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
         }
     }
 
-    auto parcourir = [&] (auto immobile)
+    selonRepos (auRepos (c.gains, c.m, cibles, cibleMelange), [&] (auto immobile)
     {
-        std::array<Paire, 4> facteurs;
-        for (size_t k = 0; k < 4; ++k)
-            facteurs[k] = Paire::deux (1.0, (double) gains[k]);
-
         for (int i = 0; i < n; ++i)
         {
             const auto j = (size_t) i;
 
             if constexpr (! decltype (immobile)::value)
-                avancer (gains, facteurs, m, cibles, cibleMelange);
+                avancer (c.gains, c.facteurs, c.m, cibles, cibleMelange);
 
             if (! ecouteAuRepos)
             {
@@ -416,14 +431,13 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
                 }
             }
 
-            for (size_t k = 0; k < 4; ++k)
-                bandesMoyennes[k] = bandesMoyennes[k] + (bandes[k][j] * bandes[k][j] - bandesMoyennes[k]) * KK;
+            c.mesurerBandes (bandes, j);
 
             double sortieG, sortieD;
 
             if (seule >= 0)
             {
-                const Paire b = bandes[(size_t) seule][j] * facteurs[(size_t) seule];   // (m_k, g_k·s_k)
+                const Paire b = bandes[(size_t) seule][j] * c.facteurs[(size_t) seule];   // (m_k, g_k·s_k)
                 sortieG = cotes ? b.cote() : b.mid() + b.cote();
                 sortieD = cotes ? b.cote() : b.mid() - b.cote();
             }
@@ -432,7 +446,7 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
                 // (m_k, g_k·s_k) per band: the normal mix sums them, the listen weighs them.
                 std::array<Paire, 4> b;
                 for (size_t k = 0; k < 4; ++k)
-                    b[k] = bandes[k][j] * facteurs[k];
+                    b[k] = bandes[k][j] * c.facteurs[k];
 
                 double mid = 0.0, cote = 0.0;
                 for (size_t k = 0; k < 4; ++k)
@@ -449,10 +463,10 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
                     const float entreeG = gauche[i], entreeD = droite[i];
                     double normalG = entreeG, normalD = entreeD;
 
-                    if (m > 0.0f)
+                    if (c.m > 0.0f)
                     {
                         const Paire ms = b[0] + b[1] + b[2] + b[3];
-                        const double M = ms.mid(), S = ms.cote(), f = m;
+                        const double M = ms.mid(), S = ms.cote(), f = c.m;
                         normalG = (M + S - entreeG) * f + entreeG;
                         normalD = (M - S - entreeD) * f + entreeD;
                     }
@@ -466,21 +480,11 @@ void Moteur::melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche
             const float g32 = static_cast<float> (sortieG), d32 = static_cast<float> (sortieD);
             gauche[i] = g32;
             droite[i] = d32;
-            noterSortie (mesures, g32, d32, K, gg, dd, gd, p);
+            c.noterSortie (mesures, g32, d32, p);
         }
-    };
+    });
 
-    if (repos)
-        parcourir (std::true_type {});
-    else
-        parcourir (std::false_type {});
-
-    gainsLisses = gains;
-    moyennesBandes = bandesMoyennes;
-    moyenneGauche2 = gg;
-    moyenneDroite2 = dd;
-    moyenneProduit = gd;
-    melange = m;
+    c.rendre (*this);
     poidsEcoute = poids;
     fonduEcoute = fondu;
 }

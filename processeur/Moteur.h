@@ -76,6 +76,7 @@ private:
     void avancer (std::array<float, 4>& gains, std::array<Paire, 4>& facteurs, float& m,
                   const std::array<float, 4>& cibles, float cibleMelange) const noexcept;
 
+    struct Passe;
     void melanger (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
                    const std::array<float, 4>& cibles, float cibleMelange, int& p) noexcept;
     void melangerEcoute (const std::array<Tranche, 4>& bandes, float* gauche, float* droite, int n,
