@@ -1,4 +1,4 @@
-#include "outils/chef-fenetre/FenetreChef.h"
+#include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/Essai.h"
 #include "reseau/ListeParametres.h"

@@ -20,7 +20,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         configure_file("${CMAKE_SOURCE_DIR}/outils/debian/vorlane-chef.desktop.in"
                        "${CMAKE_BINARY_DIR}/bureau/${cle}/vorlane-chef.desktop" @ONLY)
         install(FILES "${CMAKE_BINARY_DIR}/bureau/${cle}/vorlane-chef.desktop" DESTINATION "${dossierPartage}/applications" ${ARGN})
-        install(FILES "${CMAKE_SOURCE_DIR}/ressources/vorlane-chef.png"
+        install(FILES "${CMAKE_SOURCE_DIR}/programmes/chef-fenetre/vorlane-chef.png"
                 DESTINATION "${dossierPartage}/icons/hicolor/256x256/apps" ${ARGN})
     endfunction()
 

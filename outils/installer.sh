@@ -9,4 +9,4 @@ outils/paquets.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_TESTS=OFF
 cmake --build build --target Vorlane_All vorlane-chef vorlane-chef-fenetre vorlane-rendu
 cmake --install build
-(cd build && ./outils/rendu/vorlane-rendu)
+(cd build && ./programmes/rendu/vorlane-rendu)

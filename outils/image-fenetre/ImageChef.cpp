@@ -1,7 +1,7 @@
 #include "ImageChef.h"
 
 #include "RessourcesVorlane.h"
-#include "outils/chef-fenetre/FenetreChef.h"
+#include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/Utf8.h"
 #include "processeur/VorlaneProcessor.h"
 

@@ -1,4 +1,4 @@
-#include "outils/chef-fenetre/Apercu.h"
+#include "programmes/chef-fenetre/Apercu.h"
 #include "editeur/Fenetre.h"
 #include "processeur/Parametres.h"
 

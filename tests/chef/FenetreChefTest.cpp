@@ -1,6 +1,6 @@
 #include "commun/Texte.h"
 #include "editeur/Fenetre.h"
-#include "outils/chef-fenetre/FenetreChef.h"
+#include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/Essai.h"
 

@@ -1,5 +1,5 @@
 #include "commun/Texte.h"
-#include "outils/chef/Edition.h"
+#include "programmes/session/Edition.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/ListeParametres.h"
 #include "reseau/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "editeur/DessinBandes.h"
 #include "editeur/Polices.h"
-#include "outils/chef/Ecoute.h"
+#include "programmes/session/Ecoute.h"
 #include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 #include "reseau/Messages.h"

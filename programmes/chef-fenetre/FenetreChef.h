@@ -3,7 +3,7 @@
 #include "Apercu.h"
 #include "Miroir.h"
 #include "editeur/Curseur.h"
-#include "outils/chef/Edition.h"
+#include "programmes/session/Edition.h"
 
 #include <array>
 #include <memory>

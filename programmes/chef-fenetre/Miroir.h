@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editeur/Controle.h"
-#include "outils/chef/Instantane.h"
+#include "programmes/session/Instantane.h"
 
 // The eleven parameters of a Vorlane, held by the leader so that the plug-in's own controls
 // can show and set a member's values: the controls move these parameters, and whoever listens

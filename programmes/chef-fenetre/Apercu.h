@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outils/chef/Instantane.h"
+#include "programmes/session/Instantane.h"
 #include "theme/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
