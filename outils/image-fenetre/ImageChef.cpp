@@ -14,10 +14,11 @@ namespace
         std::vector<std::pair<juce::String, float>> reglages;
     };
 
+    // In the order they reach the leader, which numbers them so.
     const Piste pistes[] {
+        { "Guitares", { { idElargir (2), 35.0f }, { idElargir (3), 60.0f } } },
         { "Basse", { { idMono (1), 100.0f }, { idMono (2), 40.0f } } },
         { "Batterie", { { idMono (1), 100.0f }, { idElargir (4), 30.0f } } },
-        { "Guitares", { { idElargir (2), 35.0f }, { idElargir (3), 60.0f } } },
         { "Claviers", { { idLimite (1), 200.0f }, { idElargir (3), 25.0f }, { idElargir (4), 50.0f } } },
         { "Voix", { { idMono (1), 100.0f }, { idMono (2), 60.0f } } },
         { "Ch\xc5\x93urs", { { idElargir (3), 80.0f }, { idElargir (4), 100.0f } } },
@@ -29,6 +30,9 @@ juce::Image rendreChef()
     quenmor::reseau::Chef chef;
     FenetreChef fenetre (chef, 0, false);
 
+    // One member at a time, each greeted with its track and settings (or five seconds) before the
+    // next starts: members that search at once reach the leader in any order, and the picture
+    // would change from one rendering to the next.
     std::vector<std::unique_ptr<VorlaneProcessor>> membres;
     for (const auto& piste : pistes)
     {
@@ -36,14 +40,13 @@ juce::Image rendreChef()
         membres.back()->updateTrackProperties ({ utf8 (piste.nom), {} });
         for (const auto& [id, valeur] : piste.reglages)
             reglerBrut (membres.back()->parametres, id, valeur);
-    }
 
-    // Every member greeted and its settings in, or five seconds.
-    const auto limite = juce::Time::getMillisecondCounter() + 5000;
-    while (juce::Time::getMillisecondCounter() < limite
-           && (fenetre.vorlanes().size() < membres.size()
-               || std::any_of (fenetre.vorlanes().begin(), fenetre.vorlanes().end(), [] (const auto& m) { return m.piste.isEmpty(); })))
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        const auto limite = juce::Time::getMillisecondCounter() + 5000;
+        while (juce::Time::getMillisecondCounter() < limite
+               && (fenetre.vorlanes().size() < membres.size()
+                   || std::any_of (fenetre.vorlanes().begin(), fenetre.vorlanes().end(), [] (const auto& m) { return m.piste.isEmpty(); })))
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
 
     std::vector<int> voix;
