@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -99,36 +101,29 @@ namespace
     }
 
     // The largest sample-to-sample steps of the output, of the input and of the processed
-    // signal, and the largest gap between those two, over the samples from 64 before a switch
-    // to 64 after its fade.
+    // signal, and the largest gap between those two, over samples [debut, fin).
     struct Pas
     {
         float sortie = 0.0f, entree = 0.0f, traite = 0.0f, ecart = 0.0f;
     };
 
-    Pas mesurerPas (const Stereo& sortie, const Stereo& entree, const Stereo& traite, std::initializer_list<int> bascules)
+    Pas mesurerPas (const Stereo& sortie, const Stereo& entree, const Stereo& traite, int debut, int fin)
     {
         Pas pas;
-        for (int i = 1; i < longueur; ++i)
+        for (size_t i = (size_t) std::max (1, debut); i < (size_t) std::min (fin, longueur); ++i)
         {
-            bool pres = false;
-            for (int b : bascules)
-                pres = pres || (i >= b - 64 && i < b + fondu + 64);
-            if (! pres)
-                continue;
-
             for (auto canal : { &Stereo::g, &Stereo::d })
             {
-                const auto k = (size_t) i;
-                pas.sortie = std::max (pas.sortie, std::abs ((sortie.*canal)[k] - (sortie.*canal)[k - 1]));
-                pas.entree = std::max (pas.entree, std::abs ((entree.*canal)[k] - (entree.*canal)[k - 1]));
-                pas.traite = std::max (pas.traite, std::abs ((traite.*canal)[k] - (traite.*canal)[k - 1]));
-                pas.ecart = std::max (pas.ecart, std::abs ((entree.*canal)[k] - (traite.*canal)[k]));
+                pas.sortie = std::max (pas.sortie, std::abs ((sortie.*canal)[i] - (sortie.*canal)[i - 1]));
+                pas.entree = std::max (pas.entree, std::abs ((entree.*canal)[i] - (entree.*canal)[i - 1]));
+                pas.traite = std::max (pas.traite, std::abs ((traite.*canal)[i] - (traite.*canal)[i - 1]));
+                pas.ecart = std::max (pas.ecart, std::abs ((entree.*canal)[i] - (traite.*canal)[i]));
             }
         }
         return pas;
     }
 
+    // The first block boundary at or after a sample: where a host switching there is heard.
     int auBloc (int echantillon, int bloc)
     {
         return (echantillon + bloc - 1) / bloc * bloc;
@@ -175,11 +170,23 @@ TEST (ContournementHote, BypassFadesWithoutAStepIsTheInputOnceFadedAndComesBackT
                 EXPECT_EQ (premierEcart (sortie, entree, std::min (marche + fondu, arret), arret), -1) << "bypassed, once faded";
                 EXPECT_EQ (premierEcart (sortie, traite, std::min (arret + fondu, longueur), longueur), -1) << "back from bypass";
 
+                // Around each switch, from 64 samples before it to 64 after its fade (one span for
+                // switches within a fade of each other), the last being the one the case names.
+                std::vector<std::pair<int, int>> fenetres { { marche - 64, marche + fondu + 64 } };
+                if (arret < longueur && arret - marche <= fondu + 128)
+                    fenetres.back().second = arret + fondu + 64;
+                else if (arret < longueur)
+                    fenetres.push_back ({ arret - 64, arret + fondu + 64 });
+
                 // A linear fade between a and b moves by at most the larger step of a and b plus
                 // |a − b| times the fade's own step, 1/960: that is the tolerance.
-                const auto pas = mesurerPas (sortie, entree, traite, { marche, arret });
-                EXPECT_LE (pas.sortie, std::max (pas.entree, pas.traite) + pas.ecart / fondu * 1.01f + 1e-6f);
-                EXPECT_GT (pas.ecart, 8.0f * std::max (pas.entree, pas.traite)) << "a switch with no fade would stand out";
+                Pas pas;
+                for (const auto& [debut, fin] : fenetres)
+                {
+                    pas = mesurerPas (sortie, entree, traite, debut, fin);
+                    EXPECT_LE (pas.sortie, std::max (pas.entree, pas.traite) + pas.ecart / fondu * 1.01f + 1e-6f) << "from " << debut;
+                    EXPECT_GT (pas.ecart, 8.0f * std::max (pas.entree, pas.traite)) << "a switch with no fade would stand out";
+                }
                 if (pas.sortie > pire.sortie)
                     pire = pas;
 
@@ -198,7 +205,7 @@ TEST (ContournementHote, BypassFadesWithoutAStepIsTheInputOnceFadedAndComesBackT
         }
     }
 
-    std::cout << "largest step around the switches, over the four block sizes:" << releves << std::endl;
+    std::cout << "largest step around the switch, over the four block sizes:" << releves << std::endl;
 }
 
 namespace
