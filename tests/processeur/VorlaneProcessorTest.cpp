@@ -29,6 +29,45 @@ namespace
         }
         return b;
     }
+
+    // What Auto hears from the moment it is built: its analysis kept as a copy of the capture.
+    class OreilleAuto
+    {
+    public:
+        explicit OreilleAuto (VorlaneProcessor& p) : processeur (p)
+        {
+            p.autoReglage.analyse = [this] (const juce::AudioBuffer<float>& capture, double)
+            {
+                entendu.makeCopyOf (capture);
+                analysee = true;
+                return quenmor::autoreglage::Resultat {};
+            };
+            p.autoReglage.basculer (p.parametres);
+        }
+
+        // Once the capture is full: whether Auto heard `bloc` played again and again, and where not.
+        testing::AssertionResult aEntendu (const juce::AudioBuffer<float>& bloc)
+        {
+            processeur.autoReglage.timerCallback();
+            for (int i = 0; i < 5000 && ! analysee; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (! analysee)
+                return testing::AssertionFailure() << "no analysis";
+            if (entendu.getNumSamples() != processeur.autoReglage.longueurCapture())
+                return testing::AssertionFailure() << entendu.getNumSamples() << " samples captured";
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < entendu.getNumSamples(); ++i)
+                    if (entendu.getSample (c, i) != bloc.getSample (c, i % bloc.getNumSamples()))
+                        return testing::AssertionFailure() << "channel " << c << ", sample " << i;
+            return testing::AssertionSuccess();
+        }
+
+    private:
+        VorlaneProcessor& processeur;
+        juce::AudioBuffer<float> entendu;
+        std::atomic<bool> analysee { false };
+    };
 }
 
 TEST (VorlaneProcessor, BusLayouts)
@@ -164,8 +203,6 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
 {
     VorlaneProcessor ecoutant { VorlaneProcessor::Reseau::absent }, normal { VorlaneProcessor::Reseau::absent };
     const auto source = tampon (2, 512, 60);
-    juce::AudioBuffer<float> entendu;
-    std::atomic<bool> analysee { false };
     juce::MidiBuffer midi;
 
     for (auto* p : { &ecoutant, &normal })
@@ -175,13 +212,7 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
     }
 
     ecoutant.ecouteChoisie = { EcouteBande::Mode::cotesSeuls, 2 };
-    ecoutant.autoReglage.analyse = [&] (const juce::AudioBuffer<float>& capture, double)
-    {
-        entendu.makeCopyOf (capture);
-        analysee = true;
-        return quenmor::autoreglage::Resultat {};
-    };
-    ecoutant.autoReglage.basculer (ecoutant.parametres);
+    OreilleAuto oreille (ecoutant);
 
     auto jouer = [&] (bool rendu)
     {
@@ -203,15 +234,7 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
     while (ecoutant.autoReglage.ecrits.load() < ecoutant.autoReglage.longueurCapture())
         jouer (false);
 
-    ecoutant.autoReglage.timerCallback();
-    for (int i = 0; i < 5000 && ! analysee; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    ASSERT_TRUE (analysee);
-
-    ASSERT_EQ (entendu.getNumSamples(), ecoutant.autoReglage.longueurCapture());
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < entendu.getNumSamples(); ++i)
-            ASSERT_EQ (entendu.getSample (c, i), source.getSample (c, i % 512)) << c << " " << i;
+    EXPECT_TRUE (oreille.aEntendu (source));
 }
 
 // The host's bypass wins over a listen: both fade out together and the output is the input bit
@@ -221,8 +244,6 @@ TEST (VorlaneProcessor, BypassFadesAListenOutWithTheRestWhileAutoHearsTheInput)
 {
     VorlaneProcessor contourne { VorlaneProcessor::Reseau::absent }, temoin { VorlaneProcessor::Reseau::absent };
     const auto source = tampon (3, 512, 70);
-    juce::AudioBuffer<float> entendu;
-    std::atomic<bool> analysee { false };
     juce::MidiBuffer midi;
 
     for (auto* p : { &contourne, &temoin })
@@ -233,13 +254,7 @@ TEST (VorlaneProcessor, BypassFadesAListenOutWithTheRestWhileAutoHearsTheInput)
         p->ecouteChoisie = { EcouteBande::Mode::bandeSeule, 2 };
     }
 
-    contourne.autoReglage.analyse = [&] (const juce::AudioBuffer<float>& capture, double)
-    {
-        entendu.makeCopyOf (capture);
-        analysee = true;
-        return quenmor::autoreglage::Resultat {};
-    };
-    contourne.autoReglage.basculer (contourne.parametres);
+    OreilleAuto oreille (contourne);
 
     // Ten blocks listened to, bypassed until Auto's capture is full, then ten blocks again.
     const int blocsCapture = (contourne.autoReglage.longueurCapture() + 511) / 512;
@@ -273,12 +288,5 @@ TEST (VorlaneProcessor, BypassFadesAListenOutWithTheRestWhileAutoHearsTheInput)
         }
     }
     EXPECT_EQ (bruyants, 0) << "samples of the third channel left sounding";
-
-    contourne.autoReglage.timerCallback();
-    for (int i = 0; i < 5000 && ! analysee; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    ASSERT_TRUE (analysee);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < entendu.getNumSamples(); ++i)
-            ASSERT_EQ (entendu.getSample (c, i), source.getSample (c, i % 512)) << c << " " << i;
+    EXPECT_TRUE (oreille.aEntendu (source));
 }
