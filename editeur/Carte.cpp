@@ -180,7 +180,7 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
     for (int i = 0; i < 3; ++i)
         bandes.enAvant[(size_t) i] = i == limiteTiree || i == limiteSurvolee;
 
-    const auto ecoute = processeur.ecouteChoisie.load();
+    const auto ecoute = processeur.ecouteEntendue();
 
     if (ecoute.mode != EcouteBande::Mode::tout)
     {

@@ -48,6 +48,13 @@ public:
     // What the user listens to, set by the window and read once per block. A render plays
     // "Tout" whatever it holds; Auto's capture always takes the input.
     std::atomic<EcouteBande> ecouteChoisie { EcouteBande {} };
+
+    // Whether a band can be listened to alone: not on a mono layout, which has no side and
+    // whose output is its input. Message thread.
+    bool ecoutePossible() const noexcept   { return getTotalNumInputChannels() == 2; }
+
+    // The listen the output carries: the one chosen, or everything where none is possible.
+    EcouteBande ecouteEntendue() const noexcept   { return ecoutePossible() ? ecouteChoisie.load() : EcouteBande {}; }
     quenmor::reseau::Membre membre { "Vorlane", "plugin", JucePlugin_VersionString };
 
 private:
