@@ -138,11 +138,16 @@ void Apercu::mouseDown (const juce::MouseEvent& e)
 {
     const int n = (int) membres.size();
 
+    // Rows thinner than a pixel share their line: the first of them is the one clicked.
     for (int r = 0; r < n; ++r)
     {
         const auto c = cellule (getLocalBounds(), n, r, 0);
-        if (e.position.y >= c.getY() && e.position.y < c.getBottom() && surClic)
-            surClic (membres[(size_t) r].numero, e.mods);
+        if (e.position.y >= c.getY() && e.position.y < c.getBottom())
+        {
+            if (surClic)
+                surClic (membres[(size_t) r].numero, e.mods);
+            return;
+        }
     }
 }
 
