@@ -53,6 +53,13 @@ public:
     // "Tout" whatever it holds, the host's bypass fades it out with the rest; Auto's capture
     // always takes the input.
     std::atomic<EcouteBande> ecouteChoisie { EcouteBande {} };
+
+    // Whether a band can be listened to alone: not on a mono layout, which has no side and
+    // whose output is its input. Message thread.
+    bool ecoutePossible() const noexcept   { return getTotalNumInputChannels() == 2; }
+
+    // The listen the output carries: the one chosen, or everything where none is possible.
+    EcouteBande ecouteEntendue() const noexcept   { return ecoutePossible() ? ecouteChoisie.load() : EcouteBande {}; }
     quenmor::reseau::Membre membre { "Vorlane", "plugin", JucePlugin_VersionString };
 
 private:

@@ -1,20 +1,17 @@
 #include "Instantane.h"
 
+#include "Redaction.h"
+
 #include "processeur/Parametres.h"
+#include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 #include "reseau/Messages.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace
 {
-    juce::String guillemets (const juce::String& texte)
-    {
-        return utf8 ("\xc2\xab ") + texte + utf8 (" \xc2\xbb");
-    }
-
     juce::String nombre (double v)
     {
         return juce::String (v, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".").replaceCharacter ('.', ',');
@@ -60,6 +57,12 @@ int indexReglage (const juce::String& id)
     const auto& ids = idsReglages();
     const auto trouve = std::find (ids.begin(), ids.end(), id);
     return trouve == ids.end() ? -1 : (int) std::distance (ids.begin(), trouve);
+}
+
+float gainBande (const Valeurs& valeurs, int bande)
+{
+    return gainCote ((float) valeurs[(size_t) indexReglage (idMono (bande))],
+                     (float) valeurs[(size_t) indexReglage (idElargir (bande))]);
 }
 
 std::optional<Valeurs> valeursDeListe (const juce::var& parametres)
@@ -219,62 +222,4 @@ LectureInstantane Instantane::charger (const juce::File& fichier)
         return { std::nullopt, "Erreur : fichier " + guillemets (fichier.getFullPathName()) + " introuvable." };
 
     return lire (fichier.loadFileAsString());
-}
-
-//==============================================================================
-Rapprochement Rapprochement::de (const Instantane& instantane, const std::vector<MembreVorlane>& membres)
-{
-    // Each track's entries in file order, taken one by one by its members in number order.
-    std::map<juce::String, std::vector<size_t>> parPiste;
-    for (size_t i = 0; i < instantane.entrees.size(); ++i)
-        parPiste[instantane.entrees[i].piste].push_back (i);
-
-    auto tries = membres;
-    std::sort (tries.begin(), tries.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
-
-    Rapprochement r;
-    std::map<juce::String, size_t> pris;
-
-    for (const auto& m : tries)
-    {
-        const auto& entrees = parPiste[m.piste];
-        auto& n = pris[m.piste];
-
-        if (n < entrees.size())
-            r.paires.push_back ({ m.numero, entrees[n++] });
-        else
-            r.membresSansEntree.push_back (m.numero);
-    }
-
-    for (const auto& [piste, entrees] : parPiste)
-        for (size_t k = pris[piste]; k < entrees.size(); ++k)
-            r.entreesSansMembre.push_back (entrees[k]);
-
-    std::sort (r.entreesSansMembre.begin(), r.entreesSansMembre.end());
-    return r;
-}
-
-juce::String Rapprochement::texte (const Instantane& instantane) const
-{
-    auto t = utf8 ("Rappel : ") + juce::String ((int) paires.size())
-             + (paires.size() > 1 ? utf8 (" membres r\xc3\xa9gl\xc3\xa9s.") : utf8 (" membre r\xc3\xa9gl\xc3\xa9."));
-
-    if (! membresSansEntree.empty())
-    {
-        juce::StringArray numeros;
-        for (const int n : membresSansEntree)
-            numeros.add (juce::String (n));
-        t << utf8 (" Sans entr\xc3\xa9" "e : ") << (numeros.size() > 1 ? "membres " : "membre ")
-          << numeros.joinIntoString (", ") << ".";
-    }
-
-    if (! entreesSansMembre.empty())
-    {
-        juce::StringArray pistes;
-        for (const size_t i : entreesSansMembre)
-            pistes.add (guillemets (instantane.entrees[i].piste));
-        t << " Sans membre : " << pistes.joinIntoString (", ") << ".";
-    }
-
-    return t;
 }

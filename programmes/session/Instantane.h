@@ -7,8 +7,7 @@
 #include <vector>
 
 // What the leader knows of the Vorlane members, and the snapshot file that keeps their
-// settings: the format, its checks, and how a snapshot is matched to the members of a session.
-// Shared by the console leader and the leader's window.
+// settings: the format and its checks. Shared by the console leader and the leader's window.
 
 constexpr int nombreReglages = 11;
 using Valeurs = std::array<double, nombreReglages>;   // raw values, in the parameters' host order
@@ -29,6 +28,10 @@ struct MembreVorlane
     juce::String piste, logiciel, version;
     Valeurs valeurs {};
 };
+
+// The side gain of band 1 … 4 from a member's values (0 mono, 1 untouched, 2 twice as wide),
+// as the plug-in computes it.
+float gainBande (const Valeurs& valeurs, int bande);
 
 // A member record as a Vorlane member: none for another plug-in, or a list without all
 // eleven raw values.
@@ -74,21 +77,3 @@ struct LectureInstantane
     std::optional<Instantane> instantane;
     juce::String erreur;
 };
-
-// A snapshot matched to the members: by track name, and two members on one track to that
-// track's entries in member-number order.
-struct Rapprochement
-{
-    struct Paire { int numero; size_t entree; };
-
-    std::vector<Paire> paires;
-    std::vector<int> membresSansEntree;         // member numbers
-    std::vector<size_t> entreesSansMembre;      // entry indices
-
-    static Rapprochement de (const Instantane&, const std::vector<MembreVorlane>& membres);
-
-    // One line saying what a recall did: how many members it set, who had no entry, which
-    // entries had no member.
-    juce::String texte (const Instantane&) const;
-};
-

@@ -1,5 +1,6 @@
 #include "commun/Texte.h"
 #include "programmes/session/Edition.h"
+#include "programmes/session/Rapprochement.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/ListeParametres.h"
 #include "reseau/Messages.h"
@@ -129,36 +130,57 @@ TEST (Instantane, WritesWhatItReadsBackThroughAFile)
     EXPECT_TRUE (Instantane::charger (temporaire.getFile().getSiblingFile ("absent.json")).erreur.contains ("introuvable"));
 }
 
-TEST (Instantane, MatchesMembersByTrackThenNumber)
+TEST (Instantane, MatchesMembersByTrackOnlyWhenItCanTellThemApart)
 {
-    Instantane instantane;
-    for (const auto* piste : { "Basse", "Voix", "Basse", "Piano" })
-        instantane.entrees.push_back ({ piste, "Essai", valeursParDefaut() });
+    const auto entree = [] (const char* piste, double mono1 = 0.0)
+    {
+        Instantane::Entree e { utf8 (piste), "Essai", valeursParDefaut() };
+        e.valeurs[(size_t) indexReglage ("mono1")] = mono1;
+        return e;
+    };
 
     const struct
     {
+        std::vector<Instantane::Entree> entrees;
         std::vector<MembreVorlane> membres;
         std::vector<std::pair<int, size_t>> paires;
         std::vector<int> sansEntree;
         std::vector<size_t> sansMembre;
-        const char* texte;
+        const char* texte;   // with every pair set
     } cas[] {
-        { { membre (1, "Basse"), membre (2, "Voix"), membre (3, "Basse"), membre (4, "Piano") },
-          { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 } }, {}, {}, "Rappel : 4 membres r\xc3\xa9gl\xc3\xa9s." },
-        // Numbers, not the order of the table, give a track's entries out.
-        { { membre (9, "Basse"), membre (5, "Basse") },
-          { { 5, 0 }, { 9, 2 } }, {}, { 1, 3 },
-          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
-        { { membre (1, "Basse"), membre (2, "Basse"), membre (3, "Basse"), membre (4, "Batterie") },
-          { { 1, 0 }, { 2, 2 } }, { 3, 4 }, { 1, 3 },
-          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans entr\xc3\xa9" "e : membres 3, 4. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
-        { { membre (1, "basse") }, {}, { 1 }, { 0, 1, 2, 3 },
-          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membre 1. Sans membre : \xc2\xab Basse \xc2\xbb, "
-          "\xc2\xab Voix \xc2\xbb, \xc2\xab Basse \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
+        // One instance per track: each its own entry, whatever the numbers.
+        { { entree ("Basse", 80), entree ("Voix"), entree ("Piano", 20) },
+          { membre (7, "Piano"), membre (2, "Basse"), membre (5, "Voix") },
+          { { 2, 0 }, { 5, 1 }, { 7, 2 } }, {}, {}, "Rappel : 3 membres r\xc3\xa9gl\xc3\xa9s." },
+        // Two on one track with different entries: neither, whichever greeted first.
+        { { entree ("Basse", 80), entree ("Basse", 20), entree ("Voix") },
+          { membre (9, "Basse"), membre (4, "Basse"), membre (1, "Voix") },
+          { { 1, 2 } }, {}, {},
+          "Rappel : 1 membre r\xc3\xa9gl\xc3\xa9. Basse : 2 instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es." },
+        // Two on one track whose entries are the same: both.
+        { { entree ("Basse", 80), entree ("Basse", 80) },
+          { membre (3, "Basse"), membre (1, "Basse") },
+          { { 1, 0 }, { 3, 0 } }, {}, {}, "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s." },
+        // A host that names no track: the same rules.
+        { { entree ("", 10), entree ("", 30), entree ("Voix") },
+          { membre (1, ""), membre (2, ""), membre (3, "") },
+          {}, {}, { 2 },
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans membre : \xc2\xab Voix \xc2\xbb. Piste sans nom : 3 instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es." },
+        { { entree ("", 10) }, { membre (1, "") }, { { 1, 0 } }, {}, {}, "Rappel : 1 membre r\xc3\xa9gl\xc3\xa9." },
+        // One instance, two entries that differ.
+        { { entree ("Basse", 80), entree ("Basse", 20) }, { membre (6, "Basse"), membre (8, "Batterie") },
+          {}, { 8 }, {},
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membre 8. Basse : 2 entr\xc3\xa9" "es diff\xc3\xa9rentes pour une instance, non rappel\xc3\xa9" "e." },
+        // Names match exactly: case counts.
+        { { entree ("Basse"), entree ("Voix") }, { membre (1, "basse"), membre (2, "Orgue") },
+          {}, { 1, 2 }, { 0, 1 },
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membres 1, 2. Sans membre : \xc2\xab Basse \xc2\xbb, \xc2\xab Voix \xc2\xbb." },
     };
 
     for (const auto& c : cas)
     {
+        Instantane instantane;
+        instantane.entrees = c.entrees;
         const auto r = Rapprochement::de (instantane, c.membres);
         std::vector<std::pair<int, size_t>> paires;
         for (const auto& p : r.paires)
@@ -167,61 +189,11 @@ TEST (Instantane, MatchesMembersByTrackThenNumber)
         EXPECT_EQ (paires, c.paires) << c.texte;
         EXPECT_EQ (r.membresSansEntree, c.sansEntree) << c.texte;
         EXPECT_EQ (r.entreesSansMembre, c.sansMembre) << c.texte;
-        EXPECT_EQ (r.texte (instantane), utf8 (c.texte));
+
+        // The line counts the members the sends reached.
+        Bilan bilan;
+        for (const auto& p : r.paires)
+            bilan.noter (p.numero, {}, Bilan::Sort::regle);
+        EXPECT_EQ (r.texte (instantane, bilan), utf8 (c.texte));
     }
-}
-
-TEST (Edition, SendsOneSettingPerMemberAndUndoesWithTheValuesItReplaced)
-{
-    std::vector<std::pair<int, juce::String>> envoyes;
-    Edition edition;
-    edition.envoyer = [&] (int numero, const juce::var& message)
-    {
-        envoyes.push_back ({ numero, quenmor::reseau::versJson (message) });
-        return numero != 8;   // member 8 is gone
-    };
-
-    const std::vector<MembreVorlane> membres { membre (1, "Basse", 20.0), membre (3, "Voix", 0.0), membre (8, "Piano", 5.0) };
-    edition.appliquer (graveEnMono ({ 1, 3, 8 }), membres);
-
-    const decltype (envoyes) attendus {
-        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
-        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
-        { 8, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" } };
-    EXPECT_EQ (envoyes, attendus);
-
-    auto apres = membres;
-    for (auto& m : apres)
-        m.valeurs[(size_t) indexReglage ("mono1")] = 100.0;
-    edition.appliquer (reglerSelection ({ 3 }, indexReglage ("coupe1"), 200.0), apres);
-
-    // Last change first; a member the change never reached gets nothing back.
-    envoyes.clear();
-    EXPECT_EQ (edition.annuler(), 1);
-    EXPECT_EQ (edition.annuler(), 2);
-    EXPECT_FALSE (edition.peutAnnuler());
-    EXPECT_EQ (edition.annuler(), 0);
-    const decltype (envoyes) retours {
-        { 3, R"({"type": "regler", "parametre": "coupe1", "brut": 120.0})" },
-        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 20.0})" },
-        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 0.0})" } };
-    EXPECT_EQ (envoyes, retours);
-}
-
-TEST (Edition, ActionsSetTheSelection)
-{
-    auto source = membre (2, "Basse", 60.0);
-    source.valeurs[0] = 250.0;
-
-    const auto copie = copierVers (source, { 1, 2, 5 });
-    ASSERT_EQ (copie.size(), 22u);
-    EXPECT_EQ (copie[0].numero, 1);
-    EXPECT_EQ (copie[0].brut, 250.0);
-    EXPECT_EQ (copie[11].numero, 5);
-    EXPECT_EQ (copie[11 + indexReglage ("mono1")].brut, 60.0);
-
-    const auto n = neutre ({ 4 });
-    ASSERT_EQ (n.size(), 11u);
-    for (const auto& r : n)
-        EXPECT_EQ (r.brut, valeursParDefaut()[(size_t) r.indice]);
 }

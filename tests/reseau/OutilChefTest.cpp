@@ -156,7 +156,9 @@ TEST (OutilChef, SavesAndRecallsASnapshot)
     outil.ecrire ("enregistrer " + fichier.getFile().getFullPathName().toStdString());
     ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membre(s)")));
 
-    reglerBrut (basse.parametres, "mono1", 0.0f);
+    // Both reported before the recall: the tool sends a member only what it does not hold.
+    reglerBrut (basse.parametres, "mono1", 30.0f);
+    ASSERT_TRUE (attendreLigne (outil, "    mono1 = 30 %", 5000));
     reglerBrut (voix.parametres, "coupe2", 800.0f);
     reglerBrut (voix.parametres, "elargir4", 70.0f);
     ASSERT_TRUE (attendreLigne (outil, "    elargir4 = 70 %", 5000));
@@ -172,6 +174,16 @@ TEST (OutilChef, SavesAndRecallsASnapshot)
     EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*basse.parametres.getParameter ("mono1")) == 100.0f
                                            && valeurBrute (*voix.parametres.getParameter ("coupe2")) == 1500.0f
                                            && valeurBrute (*voix.parametres.getParameter ("elargir4")) == 0.0f; }, 2000));
+
+    // Saved right after a command, before any member could report it: the value sent.
+    outil.ecrire ("1 mono1 40");
+    outil.ecrire ("2 mono1 40");
+    const juce::TemporaryFile apres (".json");
+    outil.ecrire ("enregistrer " + apres.getFile().getFullPathName().toStdString());
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membre(s)")));
+    const auto json = juce::JSON::parse (apres.getFile());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ ((double) json["membres"][i]["valeurs"]["mono1"], 40.0) << apres.getFile().loadFileAsString();
 
     outil.ecrire ("quitter");
     EXPECT_EQ (outil.fin (3000), 0);
