@@ -102,8 +102,8 @@ namespace
             if (! x.has_value())
                 return utf8 ("valeur non numérique pour ") + id + utf8 (" : « ") + valeur + utf8 (" »");
 
-            // The plug-in reads a plain number in the parameter's own unit, and clamps it to its range.
-            parametre->setValueNotifyingHost (parametre->getValueForText (juce::String ((double) *x)));
+            // The plug-in reads the value as its field would, and clamps it to its range.
+            parametre->setValueNotifyingHost (parametre->getValueForText (texteExact (*x, uniteDe (id))));
 
             const auto plage = plageParametre (id);
 

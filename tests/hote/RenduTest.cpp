@@ -244,7 +244,9 @@ TEST_F (Rendu, VersionIsTheBuildsOwn)
 TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
 {
     const auto entree = demo().getFullPathName();
-    const auto e = lancer ({ entree, "sortie.wav", "mono1=150", "coupe1=10", "coupe3=20000", "elargir2=-5", "mono2=50", "coupe2=8000" });
+    // A million is clamped as 999999 is, not taken for no value at all.
+    const auto e = lancer ({ entree, "sortie.wav", "mono1=150", "coupe1=10", "coupe3=20000", "elargir2=-5", "mono2=50", "coupe2=8000",
+                             "elargir4=1000000", "mono3=999999" });
     ASSERT_EQ (e.code, 0) << e.sortie;
 
     const char* const avertissements[] {
@@ -252,6 +254,8 @@ TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
         "vorlane-rendu : attention : coupe1=10 est hors de la plage 30 Hz à 2,0 kHz : valeur utilisée 30 Hz",
         "vorlane-rendu : attention : coupe3=20000 est hors de la plage 500 Hz à 16 kHz : valeur utilisée 16 kHz",
         "vorlane-rendu : attention : elargir2=-5 est hors de la plage 0 % à 100 % : valeur utilisée 0 %",
+        "vorlane-rendu : attention : elargir4=1000000 est hors de la plage 0 % à 100 % : valeur utilisée 100 %",
+        "vorlane-rendu : attention : mono3=999999 est hors de la plage 0 % à 100 % : valeur utilisée 100 %",
     };
     for (const auto* a : avertissements)
         EXPECT_TRUE (e.sortie.contains (utf8 (a))) << a << "\n" << e.sortie;
@@ -260,9 +264,11 @@ TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
     int lignes = 0;
     for (const auto& ligne : juce::StringArray::fromLines (e.sortie))
         lignes += ligne.contains ("attention") ? 1 : 0;
-    EXPECT_EQ (lignes, 4) << e.sortie;
+    EXPECT_EQ (lignes, 6) << e.sortie;
 
     EXPECT_TRUE (e.sortie.contains (utf8 ("Grave : mono : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Aigu : élargir : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Haut-médium : mono : 100 %")));
     EXPECT_TRUE (e.sortie.contains (utf8 ("Limite haut-médium / aigu : 16 kHz")));
     EXPECT_TRUE (e.sortie.contains (utf8 ("Bas-médium : mono : 50 %")));
 }

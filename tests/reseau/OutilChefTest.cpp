@@ -53,12 +53,15 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
     p.updateTrackProperties ({ utf8 ("Ch\xc5\x93urs"), {} });
     EXPECT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane " JucePlugin_VersionString " | piste : Ch\xc5\x93urs |")));
 
-    const std::pair<const char*, const char*> erreurs[] {
+    const std::pair<std::string, const char*> erreurs[] {
         { "7 coupe1 3",     "Erreur : membre 7 inconnu." },
         { "1 coupe9 3",     "Erreur : param\xc3\xa8tre \xc2\xab coupe9 \xc2\xbb inconnu du membre 1." },
         { "coupe1 250",     "Erreur : commande mal form\xc3\xa9" "e \xc2\xab coupe1 250 \xc2\xbb" },
         { "1 coupe1 2,5,0", "Erreur : commande mal form\xc3\xa9" "e" },
         { "1 coupe1 300 n", "Erreur : commande mal form\xc3\xa9" "e" },
+        // Past a double's range: no value at all, where it was sent as infinity (null on the wire).
+        { "1 coupe1 " + std::string (310, '9'), "Erreur : commande mal form\xc3\xa9" "e" },
+        { "1 coupe1 -" + std::string (310, '9') + " norm", "Erreur : commande mal form\xc3\xa9" "e" },
     };
     for (const auto& [commande, erreur] : erreurs)
     {
