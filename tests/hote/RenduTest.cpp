@@ -234,6 +234,37 @@ TEST_F (Rendu, FailedWriteOfTheOutputFailsAndLeavesAnExistingFileAlone)
     }
 }
 
+// The same for the report, written once the audio is in place: a file of a few samples, so
+// that only the report outgrows the limit.
+TEST_F (Rendu, FailedWriteOfTheReportFailsAndLeavesAnExistingReportAlone)
+{
+    ecrireWav (fichier ("court.wav"), bruitStereo (0.0002, 48000.0), 48000.0);
+    const std::vector<std::string> arguments { "--rapport", "rapport.json", "court.wav", "x.wav" };
+    juce::StringArray memes;
+    for (const auto& a : arguments)
+        memes.add (a);
+    const auto complete = lancer (memes);
+    ASSERT_EQ (complete.code, 0) << complete.sortie;
+    const auto taille = (rlim_t) fichier ("rapport.json").getSize();
+    ASSERT_GT (taille, (rlim_t) fichier ("x.wav").getSize() + 100);
+
+    const std::string ancien = "{\"ancien\": true}\r\n";
+    const rlim_t limites[] { taille / 2, taille - 1 };
+
+    for (const auto limite : limites)
+    {
+        ASSERT_TRUE (fichier ("rapport.json").replaceWithData (ancien.data(), ancien.size()));
+        const auto e = lancerLimite (arguments, limite);
+        EXPECT_EQ (e.code, 1) << limite << ": " << e.sortie;
+        EXPECT_TRUE (e.sortie.trimEnd().fromLastOccurrenceOf ("\n", false, false)
+                         .startsWith (utf8 ("vorlane-rendu : impossible d'écrire le rapport : "))) << limite << ": " << e.sortie;
+        juce::MemoryBlock lu;
+        ASSERT_TRUE (fichier ("rapport.json").loadFileAsData (lu));
+        EXPECT_EQ (lu.toString().toStdString(), ancien) << limite;
+        EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*rapport_temp*").size(), 0) << limite;
+    }
+}
+
 TEST_F (Rendu, VersionIsTheBuildsOwn)
 {
     const auto e = lancer ({ "--version" });
