@@ -183,12 +183,12 @@ LectureInstantane Instantane::lire (const void* donnees, size_t taille)
     const auto& racine = json.valeur;
 
     if (racine["format"].toString() != nomFormat)
-        return refus (utf8 ("ce n'est pas un instantan\xc3\xa9 Vorlane (format ") + guillemets (racine["format"].toString())
+        return refus (utf8 ("ce n'est pas un instantan\xc3\xa9 Vorlane (format ") + guillemets (citation (racine["format"].toString()))
                       + utf8 (", attendu ") + guillemets (nomFormat) + ")");
 
     const auto& version = racine["version"];
     if (! version.isInt() || (int) version != versionFormat)
-        return refus ("version " + guillemets (version.toString()) + " inconnue (attendue : "
+        return refus ("version " + guillemets (citation (version.toString())) + " inconnue (attendue : "
                       + juce::String (versionFormat) + ")");
 
     const auto* membres = racine["membres"].getArray();

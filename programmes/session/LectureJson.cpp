@@ -121,7 +121,7 @@ namespace
                 {
                     p = debut;
                     refuser (nom.isEmpty() ? juce::String ("nom vide")
-                                           : utf8 ("\xc2\xab ") + nom + utf8 (" \xc2\xbb en double"));
+                                           : utf8 ("\xc2\xab ") + citation (nom) + utf8 (" \xc2\xbb en double"));
                 }
 
                 attendre (':');
@@ -338,6 +338,23 @@ namespace
             ligne += *c == '\n' ? 1 : 0;
         return ligne;
     }
+}
+
+juce::String citation (const juce::String& texte)
+{
+    constexpr int longueurMax = 40;
+    juce::String resultat;
+
+    for (auto c = texte.getCharPointer(); ! c.isEmpty();)
+    {
+        if (resultat.length() == longueurMax)
+            return resultat + utf8 ("\xe2\x80\xa6");
+
+        const auto code = c.getAndAdvance();
+        resultat += code < 0x20 || code == 0x7f ? juce::juce_wchar (' ') : code;
+    }
+
+    return resultat;
 }
 
 LectureJson lireJson (const char* texte, size_t taille)

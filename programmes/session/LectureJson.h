@@ -16,3 +16,7 @@ struct LectureJson
 // Nesting deeper than the network messages may have is refused by the same check, before
 // anything is parsed.
 LectureJson lireJson (const char* texte, size_t taille);
+
+// A text read from such a file as a one-line message quotes it: control characters as spaces,
+// cut after 40 characters.
+juce::String citation (const juce::String& texte);

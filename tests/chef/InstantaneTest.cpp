@@ -49,6 +49,10 @@ TEST (Instantane, RefusesAWholeFileForItsFirstFault)
         { fichier (valeursJson(), R"("version": 1)"), "ce n'est pas un instantan\xc3\xa9 Vorlane" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": 2)"), "version \xc2\xab 2 \xc2\xbb inconnue (attendue : 1)" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": "1")"), "version \xc2\xab 1 \xc2\xbb inconnue" },
+        // What the file holds is quoted on one line, and not at any length.
+        { fichier (valeursJson(), R"("format": "vorlane\ninstantane", "version": 1)"), "(format \xc2\xab vorlane instantane \xc2\xbb" },
+        { fichier (valeursJson(), R"("format": ")" + std::string (5000, 'x') + R"(", "version": 1)"),
+          "(format \xc2\xab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xe2\x80\xa6 \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1})", "pas de liste \xc2\xab membres \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": "Basse"}]})", "entr\xc3\xa9" "e 1 sans" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": 3, "valeurs": {}}]})", "entr\xc3\xa9" "e 1 sans" },

@@ -62,6 +62,7 @@ TEST (LectureJson, RefusesWhatIsNotStrictJsonWithItsLine)
         { "[NaN]", "ligne 1 : caract\xc3\xa8re inattendu" },
         { "[tru]", "ligne 1 : caract\xc3\xa8re inattendu" },
         { "{\"a\": 1, \"a\": 2}", "ligne 1 : \xc2\xab a \xc2\xbb en double" },
+        { "{\"a\\nb\": 1,\n\"a\\nb\": 2}", "ligne 2 : \xc2\xab a b \xc2\xbb en double" },
         { "{\"\": 1}", "ligne 1 : nom vide" },
         { "[\"a\nb\"]", "ligne 1 : caract\xc3\xa8re de contr\xc3\xb4le dans un texte" },
         { "[\"abc]", "ligne 1 : texte non termin\xc3\xa9" },
