@@ -70,9 +70,7 @@ namespace
     {
         const auto instantane = Instantane::de (verite.membres());
         const auto erreur = instantane.enregistrer (fichierDe (nom));
-        ecrire (erreur.isNotEmpty() ? erreur
-                                    : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + juce::String ((int) instantane.entrees.size())
-                                          + utf8 (" membre(s) dans \xc2\xab ") + nom + utf8 (" \xc2\xbb."));
+        ecrire (erreur.isNotEmpty() ? erreur : instantane.texteEnregistre (nom));
     }
 
     void rappeler (Chef& chef, Verite& verite, const juce::String& nom)

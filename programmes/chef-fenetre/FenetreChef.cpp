@@ -126,7 +126,7 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
                             [this] (const juce::FileChooser& fc)
                             {
                                 if (fc.getResult() != juce::File())
-                                    enregistrerVers (fc.getResult().withFileExtension ("json"));
+                                    enregistrerSous (fc.getResult());
                             });
     };
     boutonRappeler.onClick = [this]
@@ -484,9 +484,35 @@ void FenetreChef::enregistrerVers (const juce::File& fichier)
 {
     const auto instantane = Instantane::de (membres);
     const auto erreur = instantane.enregistrer (fichier);
-    dire (erreur.isNotEmpty() ? erreur
-                              : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + pluriel ((int) instantane.entrees.size(), "membre")
-                                    + utf8 (" dans \xc2\xab ") + fichier.getFileName() + utf8 (" \xc2\xbb."));
+    dire (erreur.isNotEmpty() ? erreur : instantane.texteEnregistre (fichier.getFileName()));
+}
+
+void FenetreChef::enregistrerSous (const juce::File& choisi)
+{
+    const auto cible = choisi.withFileExtension ("json");
+
+    if (cible == choisi || ! cible.exists())
+    {
+        enregistrerVers (cible);
+        return;
+    }
+
+    // The dialog asked about the name as typed, not about the file that adding the extension
+    // names: the question is asked again, about that one.
+    juce::Component::SafePointer<FenetreChef> fenetre (this);
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (utf8 ("Enregistrer l'instantan\xc3\xa9"))
+                                      .withMessage (utf8 ("\xc2\xab ") + cible.getFileName()
+                                                    + utf8 (" \xc2\xbb existe d\xc3\xa9j\xc3\xa0. Le remplacer ?"))
+                                      .withButton ("Remplacer")
+                                      .withButton ("Annuler")
+                                      .withAssociatedComponent (this),
+                                  [fenetre, cible] (int bouton)
+                                  {
+                                      if (bouton == 1 && fenetre != nullptr)
+                                          fenetre->enregistrerVers (cible);
+                                  });
 }
 
 void FenetreChef::rappelerDepuis (const juce::File& fichier)

@@ -44,6 +44,9 @@ public:
     void copierVersLaSelection();
     void annuler();
     void enregistrerVers (const juce::File&);
+    // What the save dialog gave, ".json" added as the file's extension; when that names another
+    // file, already there, the window asks before it replaces it.
+    void enregistrerSous (const juce::File& choisi);
     void rappelerDepuis (const juce::File&);
 
     // Tries the ports again, after all were taken.

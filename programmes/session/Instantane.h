@@ -55,20 +55,36 @@ struct Instantane
 
     std::vector<Entree> entrees;
 
+    // The members de() left out, by number: one of their values was out of its range or not a
+    // number, which a recall would refuse. Never written.
+    std::vector<int> ecartes;
+
     static constexpr const char* nomFormat = "vorlane-instantane";
     static constexpr int versionFormat = 1;
 
+    // The largest file read: a snapshot of a thousand members takes about 380 KiB.
+    static constexpr size_t tailleMax = 4 << 20;
+
+    // An entry for each member whose eleven values are all legal; the others go to ecartes.
     static Instantane de (const std::vector<MembreVorlane>& membres);
 
     // The file's text: JSON with the format name and version, then one entry per member.
     juce::String versJson() const;
 
-    // The snapshot a text holds, or the one-line reason it is refused whole: not JSON, another
-    // format or version, an entry without its eleven values, a value out of its range.
-    static LectureInstantane lire (const juce::String& json);
+    // The snapshot the bytes of a file hold, or the one-line reason it is refused whole: more
+    // than tailleMax bytes, not JSON as LectureJson reads it, another format or version, an
+    // entry without its eleven values, a value out of its range.
+    static LectureInstantane lire (const void* donnees, size_t taille);
 
-    // Writes or reads a file: empty on success, else the one-line error.
+    // Writes a file through FichierSortie, which leaves the file there before as it was when
+    // anything fails: empty on success, else the one-line error.
     juce::String enregistrer (const juce::File& fichier) const;
+
+    // What a save did, in one line: how many members went into the file named, and which
+    // members were left out.
+    juce::String texteEnregistre (const juce::String& nomFichier) const;
+
+    // Reads a file, no more than tailleMax bytes of it, as lire() does.
     static LectureInstantane charger (const juce::File& fichier);
 };
 

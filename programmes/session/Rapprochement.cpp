@@ -1,6 +1,7 @@
 #include "Rapprochement.h"
 
 #include "Edition.h"
+#include "LectureJson.h"
 #include "Redaction.h"
 #include "Verite.h"
 
@@ -83,12 +84,12 @@ juce::String Rapprochement::texte (const Instantane& instantane, const Bilan& bi
     {
         juce::StringArray pistes;
         for (const size_t i : entreesSansMembre)
-            pistes.add (guillemets (instantane.entrees[i].piste));
+            pistes.add (guillemets (citation (instantane.entrees[i].piste)));
         t << " Sans membre : " << pistes.joinIntoString (", ") << ".";
     }
 
     for (const auto& d : doutes)
-        t << " " << nomPiste (d.piste) << " : "
+        t << " " << citation (nomPiste (d.piste)) << " : "
           << (d.instances > 1 ? juce::String (d.instances) + utf8 (" instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es.")
                               : juce::String (d.entrees) + utf8 (" entr\xc3\xa9" "es diff\xc3\xa9rentes pour une instance, non rappel\xc3\xa9" "e."));
 

@@ -565,6 +565,56 @@ TEST_F (FenetreChefOuverte, AMemberLostDuringAnActionIsNamedNotCounted)
 }
 #endif
 
+
+// The save dialog asks about the name as typed; ".json" is added after. When that names a file
+// already there, the window asks about it before replacing it.
+TEST_F (FenetreChefOuverte, SavingUnderANameAsksAboutTheFileItWouldReplace)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    const juce::TemporaryFile dossier;
+    ASSERT_TRUE (dossier.getFile().createDirectory());
+    const auto mix = dossier.getFile().getChildFile ("mix.json");
+    const auto question = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+
+    const struct { const char* nom; bool demande; int reponse; const char* ecrit; } cas[] {
+        { "mix",      true,  0, nullptr },      // "Annuler"
+        { "mix",      true,  1, "mix.json" },   // "Remplacer"
+        { "mix.json", false, 0, "mix.json" },   // the dialog asked about this very file
+        { "neuf",     false, 0, "neuf.json" },
+    };
+
+    for (const auto& c : cas)
+    {
+        ASSERT_TRUE (mix.replaceWithText ("ancien"));
+        fenetreChef.enregistrerSous (dossier.getFile().getChildFile (c.nom));
+
+        if (c.demande)
+        {
+            ASSERT_NE (question(), nullptr) << c.nom;
+            EXPECT_EQ (question()->getDescription(), utf8 ("Enregistrer l'instantan\xc3\xa9. \xc2\xab mix.json \xc2\xbb existe d\xc3\xa9j\xc3\xa0. "
+                                                           "Le remplacer ?"));   // as a screen reader gets it
+            EXPECT_EQ (mix.loadFileAsString(), "ancien") << "nothing written before the answer";
+            question()->exitModalState (c.reponse);
+            EXPECT_TRUE (attendreQue ([&] { return question() == nullptr; }, 2000)) << c.nom;
+        }
+        else
+        {
+            EXPECT_EQ (question(), nullptr) << c.nom;
+        }
+
+        if (c.ecrit == nullptr)
+        {
+            EXPECT_EQ (mix.loadFileAsString(), "ancien") << c.nom;
+            continue;
+        }
+
+        EXPECT_TRUE (attendreQue ([&] { return dossier.getFile().getChildFile (c.ecrit).loadFileAsString().contains ("vorlane-instantane"); }, 2000))
+            << c.nom;
+        EXPECT_EQ (fenetreChef.message(), utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 3 membres dans \xc2\xab ") + c.ecrit + utf8 (" \xc2\xbb."));
+    }
+}
+
 TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
 {
     ASSERT_TRUE (tousConnectes());

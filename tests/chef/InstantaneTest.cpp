@@ -39,6 +39,10 @@ namespace
 
 TEST (Instantane, RefusesAWholeFileForItsFirstFault)
 {
+    const auto entier = fichier (valeursJson ("mono1", "18446744073709551716"));   // 2^64 + 100
+    const auto grand = fichier (valeursJson()) + std::string ((size_t) 5 << 20, ' ');
+    const auto profond = std::string (100000, '[');
+
     const struct { std::string texte; const char* raison; } cas[] {
         { "{\"format\": ", "ce n'est pas du JSON valide" },
         { "[1, 2]", "ce n'est pas un instantan\xc3\xa9 Vorlane" },
@@ -46,6 +50,10 @@ TEST (Instantane, RefusesAWholeFileForItsFirstFault)
         { fichier (valeursJson(), R"("version": 1)"), "ce n'est pas un instantan\xc3\xa9 Vorlane" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": 2)"), "version \xc2\xab 2 \xc2\xbb inconnue (attendue : 1)" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": "1")"), "version \xc2\xab 1 \xc2\xbb inconnue" },
+        // What the file holds is quoted on one line, and not at any length.
+        { fichier (valeursJson(), R"("format": "vorlane\ninstantane", "version": 1)"), "(format \xc2\xab vorlane instantane \xc2\xbb" },
+        { fichier (valeursJson(), R"("format": ")" + std::string (5000, 'x') + R"(", "version": 1)"),
+          "(format \xc2\xab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xe2\x80\xa6 \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1})", "pas de liste \xc2\xab membres \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": "Basse"}]})", "entr\xc3\xa9" "e 1 sans" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": 3, "valeurs": {}}]})", "entr\xc3\xa9" "e 1 sans" },
@@ -55,16 +63,34 @@ TEST (Instantane, RefusesAWholeFileForItsFirstFault)
         { fichier (valeursJson ("coupe3", "16000.5")), "coupe3 = 16000,5 hors de la plage 500 \xc3\xa0 16000" },
         { fichier (valeursJson ("mono1", "101")), "mono1 = 101 hors de la plage 0 \xc3\xa0 100" },
         { fichier (valeursJson ("elargir4", "-1")), "elargir4 = -1 hors de la plage 0 \xc3\xa0 100" },
+        // Made or damaged outside the leader: read exactly, or not at all.
+        { entier, "mono1 = 18446744073709551616 hors de la plage 0 \xc3\xa0 100" },
+        { fichier (valeursJson ("mono2", "-18446744073709551516")), "mono2 = -18446744073709551616 hors de la plage" },
+        { fichier (valeursJson ("coupe2", "1e999")), "ligne 1 : nombre hors de port\xc3\xa9" "e" },
+        { fichier (valeursJson ("coupe2", "-1e999")), "ligne 1 : nombre hors de port\xc3\xa9" "e" },
+        { fichier (valeursJson ("elargir1", "NaN")), "ligne 1 : caract\xc3\xa8re inattendu" },
+        { fichier (valeursJson ("elargir1", "Infinity")), "ligne 1 : caract\xc3\xa8re inattendu" },
+        { fichier (valeursJson ("elargir3", "100.00000000000001")), "elargir3 = 100,00000000000001 hors de la plage" },
+        { fichier (valeursJson ("mono4", "1.5, \"mono4\": 0")), "ligne 1 : \xc2\xab mono4 \xc2\xbb en double" },
+        { profond, "plus de 32 niveaux d'imbrication" },
+        { "{\"membres\": " + std::string (32, '[') + std::string (32, ']') + "}", "plus de 32 niveaux" },
+        { grand, "fichier de plus de 4 Mio" },
+        { "{\"format\":\n\"vorlane-instantane\", \"version\": 1,\n\"membres\": [01]}", "ligne 3 : \xc2\xab ] \xc2\xbb attendu" },
     };
 
     for (const auto& c : cas)
     {
-        const auto lecture = Instantane::lire (c.texte);
-        EXPECT_FALSE (lecture.instantane.has_value()) << c.texte;
+        const auto lecture = Instantane::lire (c.texte.data(), c.texte.size());
+        EXPECT_FALSE (lecture.instantane.has_value()) << c.raison;
         EXPECT_TRUE (lecture.erreur.startsWith (utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ")) && lecture.erreur.contains (utf8 (c.raison)))
-            << c.texte << "\n" << lecture.erreur;
+            << c.texte.substr (0, 200) << "\n" << lecture.erreur;
         EXPECT_TRUE (lecture.erreur.endsWith (".") && ! lecture.erreur.containsChar ('\n')) << lecture.erreur;
     }
+
+    // The limit is on the file as it is read: a larger one is not read past it.
+    const juce::TemporaryFile gros (".json");
+    ASSERT_TRUE (gros.getFile().replaceWithText (grand, false, false, nullptr));
+    EXPECT_TRUE (Instantane::charger (gros.getFile()).erreur.contains ("fichier de plus de 4 Mio"));
 }
 
 TEST (Instantane, ReadsGoodFiles)
@@ -79,7 +105,7 @@ TEST (Instantane, ReadsGoodFiles)
 
     for (const auto& c : cas)
     {
-        const auto lecture = Instantane::lire (c.texte);
+        const auto lecture = Instantane::lire (c.texte.data(), c.texte.size());
         ASSERT_TRUE (lecture.instantane.has_value()) << c.texte << "\n" << lecture.erreur;
         ASSERT_EQ (lecture.instantane->entrees.size(), c.entrees);
         if (c.entrees > 0)
@@ -128,6 +154,42 @@ TEST (Instantane, WritesWhatItReadsBackThroughAFile)
     EXPECT_FALSE (membreVorlane (fiche).has_value());
 
     EXPECT_TRUE (Instantane::charger (temporaire.getFile().getSiblingFile ("absent.json")).erreur.contains ("introuvable"));
+}
+
+// A member may report a value a snapshot cannot hold (another version's range, a broken
+// peer). Its entry is left out, and said so, so that the file a recall reads is never refused.
+TEST (Instantane, LeavesOutMembersWhoseValuesItCannotHoldAndSaysWhich)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct { const char* id; double valeur; } illegales[] {
+        { "mono1", 150.0 }, { "coupe1", 20.0 }, { "coupe3", 16000.5 }, { "elargir2", -1.0 }, { "mono4", nan }, { "coupe2", inf },
+    };
+
+    std::vector<MembreVorlane> membres { membre (1, "Basse", 100.0) };
+    for (const auto& v : illegales)
+    {
+        membres.push_back (membre ((int) membres.size() + 1, v.id));
+        membres.back().valeurs[(size_t) indexReglage (v.id)] = v.valeur;
+    }
+    membres.push_back (membre ((int) membres.size() + 1, "Voix", 37.0));
+
+    const auto instantane = Instantane::de (membres);
+    EXPECT_EQ (instantane.ecartes, (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
+    EXPECT_EQ (instantane.texteEnregistre ("mix.json"),
+               utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membres dans \xc2\xab mix.json \xc2\xbb. Membres 2, 3, 4, 5, 6, 7 "
+                     "non enregistr\xc3\xa9s : valeur hors plage ou non num\xc3\xa9rique."));
+
+    const juce::TemporaryFile temporaire (".json");
+    ASSERT_EQ (instantane.enregistrer (temporaire.getFile()), "");
+    const auto lecture = Instantane::charger (temporaire.getFile());
+    ASSERT_TRUE (lecture.instantane.has_value()) << lecture.erreur;
+    ASSERT_EQ (lecture.instantane->entrees.size(), 2u);
+    EXPECT_EQ (lecture.instantane->entrees[0].valeurs, membres.front().valeurs);
+    EXPECT_EQ (lecture.instantane->entrees[1].valeurs, membres.back().valeurs);
+
+    EXPECT_EQ (Instantane::de ({ membres[1] }).texteEnregistre ("x.json"),
+               utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 0 membre dans \xc2\xab x.json \xc2\xbb. Membre 2 "
+                     "non enregistr\xc3\xa9 : valeur hors plage ou non num\xc3\xa9rique."));
 }
 
 TEST (Instantane, MatchesMembersByTrackOnlyWhenItCanTellThemApart)
