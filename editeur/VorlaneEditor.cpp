@@ -20,7 +20,6 @@ namespace
 {
     using quenmor::theme::Palette;
 
-    constexpr int intervalleMs = 33;
     constexpr int ticsParVerification = 30;   // the dark-mode setting is polled about once a second
     constexpr int decalageSlogan = 135;       // the logo at size 15 is about 119 px wide
 

@@ -34,6 +34,8 @@ public:
     class Audition;
     struct Decor;
 
+    static constexpr int intervalleMs = 33;   // the timer's period: one frame
+
     explicit VorlaneEditor (VorlaneProcessor&);
     ~VorlaneEditor() override;
 
