@@ -2,7 +2,6 @@
 
 #include "editeur/Accessibilite.h"
 #include "editeur/Audition.h"
-#include "editeur/DessinBandes.h"
 #include "processeur/VorlaneProcessor.h"
 #include "theme/Palette.h"
 
@@ -16,6 +15,13 @@ namespace
 {
     constexpr int rayonPrise = 9;          // how far from a limit a press still grabs it
     constexpr int largeurLimite = 72;      // a limit's control: wide enough for its typed-value field
+
+    // Whether two states of the map are drawn alike but for their incoming-width ticks.
+    bool memesHorsTraits (const dessinBandes::Bandes& a, const dessinBandes::Bandes& b)
+    {
+        return a.limites == b.limites && a.gains == b.gains && a.enAvant == b.enAvant
+               && a.bandeEcoutee == b.bandeEcoutee && a.etiquetteEcoute == b.etiquetteEcoute;
+    }
 }
 
 //==============================================================================
@@ -60,21 +66,40 @@ void VorlaneEditor::Carte::suivre()
         valeursLimites[k] = valeur;
     }
 
-    if (! change)
-        return;
+    if (change)
+    {
+        // Equal values keep their parameters' order, so places do not swap while a drag ties them.
+        std::stable_sort (ordre.begin(), ordre.end(), [this] (size_t a, size_t b) { return valeursLimites[a] < valeursLimites[b]; });
 
-    // Equal values keep their parameters' order, so places do not swap while a drag ties them.
-    std::stable_sort (ordre.begin(), ordre.end(), [this] (size_t a, size_t b) { return valeursLimites[a] < valeursLimites[b]; });
+        for (size_t k = 0; k < controles.size(); ++k)
+            controles[k]->lier (*parametres[ordre[k]]);
 
-    for (size_t k = 0; k < controles.size(); ++k)
-        controles[k]->lier (*parametres[ordre[k]]);
+        placerLimites();
 
-    placerLimites();
-    repaint();
+        // One limit moving may move its neighbours as drawn.
+        for (auto& limite : controles)
+            limite->valeurChangee();
+    }
 
-    // One limit moving may move its neighbours as drawn.
-    for (auto& limite : controles)
-        limite->valeurChangee();
+    auto nouvelle = etatActuel();
+
+    if (memesHorsTraits (nouvelle, vue))
+    {
+        const Geometrie geo (getLocalBounds());
+
+        for (size_t i = 0; i < 4; ++i)
+            if (nouvelle.entrees[i] != vue.entrees[i])
+                for (const auto& entree : { vue.entrees[i], nouvelle.entrees[i] })
+                    if (entree)
+                        for (const auto& trait : dessinBandes::traits (geo, dessinBandes::etendue (geo, vue.limites, i), *entree))
+                            repaint (trait.getSmallestIntegerContainer());
+    }
+    else
+    {
+        repaint();
+    }
+
+    vue = std::move (nouvelle);
 }
 
 void VorlaneEditor::Carte::resized()
@@ -163,6 +188,23 @@ std::pair<double, double> VorlaneEditor::Carte::bornes (size_t k) const noexcept
 //==============================================================================
 void VorlaneEditor::Carte::paint (juce::Graphics& g)
 {
+    // A painting of the whole map draws the latest state.
+    if (g.getClipBounds().contains (getLocalBounds()))
+        vue = etatActuel();
+
+    if (! dansLeFond)
+        peindreFixe (g);
+
+    dessinBandes::dessinerBandes (g, getLocalBounds(), vue, *quenmor::theme::paletteActive);
+}
+
+void VorlaneEditor::Carte::peindreFixe (juce::Graphics& g)
+{
+    dessinBandes::dessinerFond (g, getLocalBounds(), *quenmor::theme::paletteActive);
+}
+
+dessinBandes::Bandes VorlaneEditor::Carte::etatActuel() const
+{
     dessinBandes::Bandes bandes;
     bandes.limites = limitesAffichees();
 
@@ -188,7 +230,7 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
         bandes.etiquetteEcoute = Audition::etiquette (ecoute);
     }
 
-    dessinBandes::dessiner (g, getLocalBounds(), bandes, *quenmor::theme::paletteActive);
+    return bandes;
 }
 
 //==============================================================================
