@@ -22,8 +22,13 @@ void VorlaneEditor::Decor::dessiner (juce::Graphics& g, int largeur, int hauteur
     if (! rendu.isValid() || rendu.getWidth() != pw || rendu.getHeight() != ph || echelle != k)
         rendre (largeur, hauteur, k);
 
-    g.setOpacity (1.0f);
-    g.drawImage (rendu, juce::Rectangle<float> ((float) largeur, (float) hauteur), juce::RectanglePlacement::stretchToFit);
+    // A rectangle filled with the rendering copies it as drawImage (..., stretchToFit) would, but
+    // clips it to the areas being repainted as rectangles, where an image drawn is clipped
+    // through an edge table of the whole window, which costs more than the copy.
+    const juce::Graphics::ScopedSaveState etat (g);
+    g.setFillType (juce::FillType (rendu, juce::AffineTransform::scale ((float) largeur / (float) rendu.getWidth(),
+                                                                        (float) hauteur / (float) rendu.getHeight())));
+    g.fillRect (juce::Rectangle<int> (largeur, hauteur));
 }
 
 void VorlaneEditor::Decor::rendre (int largeur, int hauteur, float k)

@@ -211,7 +211,10 @@ void VorlaneEditor::Image::peindreCarte (juce::Graphics& g) const
 
 void VorlaneEditor::Image::peindrePoints (juce::Graphics& g) const
 {
-    if (! g.clipRegionIntersects (vue.zonePoints))
+    // Clipped to the dots' area, each dot meets only the few rectangles of the repaint there.
+    const juce::Graphics::ScopedSaveState etat (g);
+
+    if (! g.reduceClipRegion (vue.zonePoints))
         return;
 
     g.setColour (avecAlpha (quenmor::theme::paletteActive->accentVif, 140));
