@@ -16,11 +16,12 @@ namespace
     constexpr int rayonPrise = 9;          // how far from a limit a press still grabs it
     constexpr int largeurLimite = 72;      // a limit's control: wide enough for its typed-value field
 
-    // Whether two states of the map are drawn alike but for their incoming-width ticks.
-    bool memesHorsTraits (const dessinBandes::Bandes& a, const dessinBandes::Bandes& b)
+    // Whether two states of the map have their bands in the same places and drawn alike but
+    // for their ribbons and ticks, which stay inside their bands.
+    bool memesBandes (const dessinBandes::Bandes& a, const dessinBandes::Bandes& b)
     {
-        return a.limites == b.limites && a.gains == b.gains && a.enAvant == b.enAvant
-               && a.bandeEcoutee == b.bandeEcoutee && a.etiquetteEcoute == b.etiquetteEcoute;
+        return a.limites == b.limites && a.enAvant == b.enAvant && a.bandeEcoutee == b.bandeEcoutee
+               && a.etiquetteEcoute == b.etiquetteEcoute;
     }
 }
 
@@ -83,16 +84,24 @@ void VorlaneEditor::Carte::suivre()
 
     auto nouvelle = etatActuel();
 
-    if (memesHorsTraits (nouvelle, vue))
+    if (memesBandes (nouvelle, vue))
     {
         const Geometrie geo (getLocalBounds());
 
         for (size_t i = 0; i < 4; ++i)
+        {
+            const auto bande = dessinBandes::etendue (geo, vue.limites, i);
+
+            // A band's width factor: its ribbon and its text, between its limits.
+            if (nouvelle.gains[i] != vue.gains[i])
+                repaint (juce::Rectangle<float> (bande.getStart(), 0.0f, bande.getLength(), (float) getHeight()).getSmallestIntegerContainer());
+
             if (nouvelle.entrees[i] != vue.entrees[i])
                 for (const auto& entree : { vue.entrees[i], nouvelle.entrees[i] })
                     if (entree)
-                        for (const auto& trait : dessinBandes::traits (geo, dessinBandes::etendue (geo, vue.limites, i), *entree))
+                        for (const auto& trait : dessinBandes::traits (geo, bande, *entree))
                             repaint (trait.getSmallestIntegerContainer());
+        }
     }
     else
     {

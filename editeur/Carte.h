@@ -23,7 +23,8 @@
 // Like the sliders it listens to no parameter (hosts change them on their audio thread): the
 // editor's timer calls suivre(), and the mouse and keys set the limits on the message thread.
 // The card and the grid are fixed layers; of what is drawn over them, a tick repaints what
-// changed: the incoming-width ticks that moved alone, or the whole map for anything else.
+// changed: the incoming-width ticks that moved, the band whose width factor moved, or the whole
+// map when a limit, a highlight or the listen changes.
 class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient, public VorlaneEditor::Fixe
 {
 public:

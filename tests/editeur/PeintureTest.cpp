@@ -136,10 +136,13 @@ TEST_F (Peinture, RepaintingWhatEachTickAsksShowsWhatAWholePaintingShows)
         rendre (*entiere, echelle);   // both scopes' scales have followed one frame
         auto& repeints = fenetre::Repeints::surveiller (*partielle);
 
-        // 1.3 s of the mix, then 8 s of silence: ticks come and go, the scope collapses, the
-        // correlation returns to 1.
+        // 1.3 s of the mix with a band's widening automated, then 8 s of silence: ticks come and
+        // go, the scope collapses, the correlation returns to 1.
         for (int trame = 0; trame < 280; ++trame)
         {
+            if (trame < 40 && trame % 7 == 3)
+                reglerBrut (processeur.parametres, idElargir (3), (float) (trame + 20));
+
             jouer (trame < 40);
             repeints.zones.clear();
             partielle->timerCallback();
@@ -187,7 +190,8 @@ TEST_F (Peinture, ATickRepaintsOnlyWhatShowsAChange)
 
     const auto limites = carte.limitesAffichees();
     const auto bande2 = R (carte.getX() + juce::roundToInt (carte.positionDe (limites[0])), carte.getY(),
-                           juce::roundToInt (carte.positionDe (limites[1]) - carte.positionDe (limites[0])), carte.getHeight());
+                           juce::roundToInt (carte.positionDe (limites[1]) - carte.positionDe (limites[0])), carte.getHeight())
+                            .expanded (1, 0);
     const auto scope = image.getBounds().withHeight (image.getHeight() - 68);
     const auto section = image.getBounds().withTrimmedTop (image.getHeight() - 58);
     const auto pied = R (16, 507, 868, 22);
@@ -204,7 +208,7 @@ TEST_F (Peinture, ATickRepaintsOnlyWhatShowsAChange)
     const Cas cas[] {
         { "nothing", [] {}, {}, 0 },
         { "a slider's value", [&] { reglerBrut (processeur.parametres, idElargir (2), 40.0f); },
-          { curseurs[2]->getBounds(), carte.getBounds() }, 305 },
+          { curseurs[2]->getBounds(), bande2 }, 305 },
         { "a band's incoming width", [&] { mesures.niveau[1] = -20.0f; mesures.largeur[1] = 0.5f; }, { bande2 }, 3 },
         { "the correlation", [&] { mesures.correlation = -0.4f; }, { section }, 58 },
         { "the scope's samples", [&]
