@@ -22,9 +22,9 @@ void VorlaneEditor::Decor::dessiner (juce::Graphics& g, int largeur, int hauteur
     if (! rendu.isValid() || rendu.getWidth() != pw || rendu.getHeight() != ph || echelle != k)
         rendre (largeur, hauteur, k);
 
-    // A rectangle filled with the rendering copies it as drawImage (..., stretchToFit) would, but
-    // clips it to the areas being repainted as rectangles, where an image drawn is clipped
-    // through an edge table of the whole window, which costs more than the copy.
+    // Filled into a rectangle, the rendering comes out as drawImage (..., stretchToFit) draws it,
+    // clipped as a list of rectangles; drawn as an image it would be clipped through an edge
+    // table the size of the window, cut at every gap between the areas being repainted.
     const juce::Graphics::ScopedSaveState etat (g);
     g.setFillType (juce::FillType (rendu, juce::AffineTransform::scale ((float) largeur / (float) rendu.getWidth(),
                                                                         (float) hauteur / (float) rendu.getHeight())));
