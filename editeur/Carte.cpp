@@ -2,7 +2,6 @@
 
 #include "editeur/Accessibilite.h"
 #include "editeur/Audition.h"
-#include "editeur/DessinBandes.h"
 #include "processeur/VorlaneProcessor.h"
 #include "theme/Palette.h"
 
@@ -16,6 +15,14 @@ namespace
 {
     constexpr int rayonPrise = 9;          // how far from a limit a press still grabs it
     constexpr int largeurLimite = 72;      // a limit's control: wide enough for its typed-value field
+
+    // Whether two states of the map have their bands in the same places and drawn alike but
+    // for their ribbons and ticks, which stay inside their bands.
+    bool memesBandes (const dessinBandes::Bandes& a, const dessinBandes::Bandes& b)
+    {
+        return a.limites == b.limites && a.enAvant == b.enAvant && a.bandeEcoutee == b.bandeEcoutee
+               && a.etiquetteEcoute == b.etiquetteEcoute;
+    }
 }
 
 //==============================================================================
@@ -60,26 +67,53 @@ void VorlaneEditor::Carte::suivre()
         valeursLimites[k] = valeur;
     }
 
-    if (! change)
-        return;
-
-    ordre = ordreLimites (valeursLimites);
-
-    for (size_t k = 0; k < controles.size(); ++k)
+    if (change)
     {
-        controles[k]->lier (*parametres[ordre[k]]);
+        ordre = ordreLimites (valeursLimites);
 
-        // A drag goes on with its limit wherever the new order draws it.
-        if (parametres[ordre[k]] == parametreTire)
-            limiteTiree = (int) k;
+        for (size_t k = 0; k < controles.size(); ++k)
+        {
+            controles[k]->lier (*parametres[ordre[k]]);
+
+            // A drag goes on with its limit wherever the new order draws it.
+            if (parametres[ordre[k]] == parametreTire)
+                limiteTiree = (int) k;
+        }
+
+        placerLimites();
+
+        // One limit moving may move its neighbours as drawn.
+        for (auto& limite : controles)
+            limite->valeurChangee();
     }
 
-    placerLimites();
-    repaint();
+    auto nouvelle = etatActuel();
 
-    // One limit moving may move its neighbours as drawn.
-    for (auto& limite : controles)
-        limite->valeurChangee();
+    if (memesBandes (nouvelle, vue))
+    {
+        const Geometrie geo (getLocalBounds());
+
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const auto bande = dessinBandes::etendue (geo, vue.limites, i);
+
+            // A band's width factor: its ribbon and its text, between its limits.
+            if (nouvelle.gains[i] != vue.gains[i])
+                repaint (juce::Rectangle<float> (bande.getStart(), 0.0f, bande.getLength(), (float) getHeight()).getSmallestIntegerContainer());
+
+            if (nouvelle.entrees[i] != vue.entrees[i])
+                for (const auto& entree : { vue.entrees[i], nouvelle.entrees[i] })
+                    if (entree)
+                        for (const auto& trait : dessinBandes::traits (geo, bande, *entree))
+                            repaint (trait.getSmallestIntegerContainer());
+        }
+    }
+    else
+    {
+        repaint();
+    }
+
+    vue = std::move (nouvelle);
 }
 
 void VorlaneEditor::Carte::resized()
@@ -168,6 +202,23 @@ std::pair<double, double> VorlaneEditor::Carte::bornes (size_t k) const noexcept
 //==============================================================================
 void VorlaneEditor::Carte::paint (juce::Graphics& g)
 {
+    // A painting of the whole map draws the latest state.
+    if (g.getClipBounds().contains (getLocalBounds()))
+        vue = etatActuel();
+
+    if (! dansLeFond)
+        peindreFixe (g);
+
+    dessinBandes::dessinerBandes (g, getLocalBounds(), vue, *quenmor::theme::paletteActive);
+}
+
+void VorlaneEditor::Carte::peindreFixe (juce::Graphics& g)
+{
+    dessinBandes::dessinerFond (g, getLocalBounds(), *quenmor::theme::paletteActive);
+}
+
+dessinBandes::Bandes VorlaneEditor::Carte::etatActuel() const
+{
     dessinBandes::Bandes bandes;
     bandes.limites = limitesAffichees();
 
@@ -193,7 +244,7 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
         bandes.etiquetteEcoute = Audition::etiquette (ecoute);
     }
 
-    dessinBandes::dessiner (g, getLocalBounds(), bandes, *quenmor::theme::paletteActive);
+    return bandes;
 }
 
 //==============================================================================

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editeur/Controle.h"
+#include "editeur/DessinBandes.h"
+#include "editeur/Fixe.h"
 #include "processeur/Reglages.h"
 
 #include <functional>
@@ -21,7 +23,10 @@
 //
 // Like the sliders it listens to no parameter (hosts change them on their audio thread): the
 // editor's timer calls suivre(), and the mouse and keys set the limits on the message thread.
-class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient
+// The card and the grid are fixed layers; of what is drawn over them, a tick repaints what
+// changed: the incoming-width ticks that moved, the band whose width factor moved, or the whole
+// map when a limit, a highlight or the listen changes.
+class VorlaneEditor::Carte : public juce::Component, public juce::SettableTooltipClient, public VorlaneEditor::Fixe
 {
 public:
     class Limite;
@@ -36,10 +41,12 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void peindreFixe (juce::Graphics&) override;
     void resized() override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    // Takes the limit parameters' current values, repainting when one moved. Message thread.
+    // Takes the limit parameters' current values, then what the map shows of the settings, the
+    // meters and the listen, repainting what of it changed. Message thread.
     void suivre();
 
     // The limits as drawn and dragged: sorted, within 30 … 16000 Hz and a factor 1.5 apart,
@@ -76,6 +83,9 @@ private:
     // Sets the limit being dragged, in hertz, as part of its gesture.
     void regler (float hertz);
 
+    // What the map shows now: the settings, the meters, the listen and the highlighted limits.
+    dessinBandes::Bandes etatActuel() const;
+
     VorlaneProcessor& processeur;
     std::array<juce::RangedAudioParameter*, 3> parametres;
     std::array<std::unique_ptr<Limite>, 3> controles;
@@ -84,6 +94,10 @@ private:
     juce::RangedAudioParameter* parametreTire = nullptr; // the dragged limit's, inside its gesture
     int limiteTiree = -1;
     int limiteSurvolee = -1;
+
+    // What the map draws: the state of its last whole painting, or the one whose changes a tick
+    // asked to repaint. A partial painting draws it, so what it repaints matches the rest.
+    dessinBandes::Bandes vue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Carte)
 };

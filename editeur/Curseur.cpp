@@ -174,19 +174,52 @@ juce::String VorlaneEditor::Curseur::texteMono (double v)
     return v >= 100.0 ? "mono pur" : entier (v) + " %";
 }
 
+juce::Rectangle<int> VorlaneEditor::Curseur::ligneTexte() const
+{
+    return { 0, 0, getWidth(), juce::jmin (hauteurTexte, getHeight()) };
+}
+
+VorlaneEditor::Curseur::Piste VorlaneEditor::Curseur::piste() const
+{
+    const float gx = (float) glissiere.getX();
+    return { gx + glissiere.getPositionOfValue (glissiere.getMinimum()), gx + glissiere.getPositionOfValue (glissiere.getMaximum()),
+             (float) glissiere.getY() + (float) glissiere.getHeight() * 0.5f };
+}
+
+void VorlaneEditor::Curseur::peindreFixe (juce::Graphics& g)
+{
+    peindreIntitule (g);
+    peindrePiste (g);
+}
+
+void VorlaneEditor::Curseur::peindreIntitule (juce::Graphics& g) const
+{
+    g.setColour (quenmor::theme::paletteSombre.texteSecondaire);
+    g.setFont (police (12.0f, true));
+    g.drawText (intitule, ligneTexte(), juce::Justification::centredLeft, false);
+}
+
+void VorlaneEditor::Curseur::peindrePiste (juce::Graphics& g) const
+{
+    if (! glissiere.isHorizontal())
+        return;
+
+    const auto [xMin, xMax, cy] = piste();
+    g.setColour (quenmor::theme::paletteSombre.bordure);
+    g.fillRoundedRectangle (xMin - 4.0f, cy - 3.0f, xMax - xMin + 8.0f, 6.0f, 3.0f);
+}
+
 void VorlaneEditor::Curseur::paint (juce::Graphics& g)
 {
     const auto& couleurs = quenmor::theme::paletteSombre;
     const double v = glissiere.getValue();
-    const auto ligne = juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (hauteurTexte, getHeight()));
 
-    g.setColour (couleurs.texteSecondaire);
-    g.setFont (police (12.0f, true));
-    g.drawText (intitule, ligne, juce::Justification::centredLeft, false);
+    if (! dansLeFond)
+        peindreIntitule (g);
 
     g.setColour (v > 0.0 ? couleurs.textePrincipal : couleurs.texteDiscret);
     g.setFont (policeMono (11.0f, v >= 100.0));
-    g.drawText (texteValeur (v), ligne, juce::Justification::centredRight, false);
+    g.drawText (texteValeur (v), ligneTexte(), juce::Justification::centredRight, false);
 
     if (anneau.estVisible (*this))
         Anneau::dessiner (g, getLocalBounds().toFloat(), 5.0f, couleurs.accent);
@@ -194,14 +227,11 @@ void VorlaneEditor::Curseur::paint (juce::Graphics& g)
     if (! glissiere.isHorizontal())
         return;
 
-    const float gx = (float) glissiere.getX();
-    const float xMin = gx + glissiere.getPositionOfValue (glissiere.getMinimum());
-    const float xMax = gx + glissiere.getPositionOfValue (glissiere.getMaximum());
-    const float xV = gx + glissiere.getPositionOfValue (v);
-    const float cy = (float) glissiere.getY() + (float) glissiere.getHeight() * 0.5f;
+    if (! dansLeFond)
+        peindrePiste (g);
 
-    g.setColour (couleurs.bordure);
-    g.fillRoundedRectangle (xMin - 4.0f, cy - 3.0f, xMax - xMin + 8.0f, 6.0f, 3.0f);
+    const auto [xMin, xMax, cy] = piste();
+    const float xV = (float) glissiere.getX() + glissiere.getPositionOfValue (v);
 
     if (xV > xMin + 0.5f)
     {

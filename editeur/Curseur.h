@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editeur/Controle.h"
+#include "editeur/Fixe.h"
 #include "theme/Palette.h"
 
 #include <functional>
@@ -13,8 +14,12 @@
 // Nothing here listens to the parameter: hosts change it from their audio thread, where a
 // listener would post messages. The editor's timer calls suivre() instead; what the user does
 // reaches the parameter on the message thread, one host gesture per drag, click, key or wheel move.
+//
+// The caption and the track are fixed layers; the value, the fill and the thumb are repainted
+// when the value moves.
 class VorlaneEditor::Curseur : public VorlaneEditor::Controle,
                                public juce::SettableTooltipClient,
+                               public VorlaneEditor::Fixe,
                                private juce::Slider::Listener
 {
 public:
@@ -26,6 +31,7 @@ public:
     ~Curseur() override;
 
     void paint (juce::Graphics&) override;
+    void peindreFixe (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
@@ -62,6 +68,18 @@ protected:
     juce::Rectangle<int> zoneSaisie() const override;
 
 private:
+    juce::Rectangle<int> ligneTexte() const;
+    void peindreIntitule (juce::Graphics&) const;
+    void peindrePiste (juce::Graphics&) const;
+
+    // Where the track lies: its ends and its centre line.
+    struct Piste
+    {
+        float xMin, xMax, cy;
+    };
+
+    Piste piste() const;
+
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;

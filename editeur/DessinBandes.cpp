@@ -58,8 +58,9 @@ namespace dessinBandes
         }
 
         void peindreBande (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs, int bande,
-                           float x0, float x1, float facteur, std::optional<float> entree, const juce::String& ecoute)
+                           juce::Range<float> etendueBande, float facteur, std::optional<float> entree, const juce::String& ecoute)
         {
+            const float x0 = etendueBande.getStart(), x1 = etendueBande.getEnd();
             const float t = juce::jmax (1.5f, facteur * geo.q);
             const float bordDegrade = geo.yc - juce::jmax (4.0f, t);
 
@@ -79,27 +80,35 @@ namespace dessinBandes
 
             if (entree)
             {
-                const float s = juce::jmin (*entree * geo.q, geo.m);
-                const float cx = (x0 + x1) * 0.5f;
                 g.setColour (avecAlpha (couleurs.textePrincipal, 140));
-                g.fillRect (juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc - s), 20.0f, 1.0f));
-                g.fillRect (juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc + s), 20.0f, 1.0f));
+
+                for (const auto& trait : traits (geo, etendueBande, *entree))
+                    g.fillRect (trait);
             }
 
             if (x1 - x0 - 12.0f <= 44.0f)
                 return;
 
+            // The texts take the top rows of the box and its bottom row: a repaint of what lies
+            // between them (the ticks) leaves their layout out.
             const juce::Rectangle<int> boite (juce::roundToInt (x0 + 6.0f), 14, juce::roundToInt (x1 - x0 - 12.0f),
                                               juce::roundToInt (geo.yb - 18.0f));
-            g.setColour (ecoute.isEmpty() ? couleurs.texteSecondaire : couleurs.accent);
-            g.setFont (police (11.5f, true));
-            g.drawFittedText (nomBande (bande + 1), boite, juce::Justification::centredTop, 1, 0.7f);
 
-            if (ecoute.isNotEmpty())
+            if (g.clipRegionIntersects (boite.withHeight (30)))
             {
-                g.setFont (police (10.0f, true));
-                g.drawFittedText (ecoute, boite.withTrimmedTop (15), juce::Justification::centredTop, 1, 0.7f);
+                g.setColour (ecoute.isEmpty() ? couleurs.texteSecondaire : couleurs.accent);
+                g.setFont (police (11.5f, true));
+                g.drawFittedText (nomBande (bande + 1), boite, juce::Justification::centredTop, 1, 0.7f);
+
+                if (ecoute.isNotEmpty())
+                {
+                    g.setFont (police (10.0f, true));
+                    g.drawFittedText (ecoute, boite.withTrimmedTop (15), juce::Justification::centredTop, 1, 0.7f);
+                }
             }
+
+            if (! g.clipRegionIntersects (boite.withTop (boite.getBottom() - 16)))
+                return;
 
             g.setColour (modifie (facteur) ? couleurs.textePrincipal : couleurs.texteDiscret);
             g.setFont (police (11.0f, modifie (facteur)));
@@ -109,12 +118,16 @@ namespace dessinBandes
         void peindreLimite (juce::Graphics& g, const Geometrie& geo, const Palette& couleurs, float frequence, bool enAvant)
         {
             const float x = geo.x (frequence);
+            const juce::Rectangle<float> ligne (x - 1.0f, bord, 2.0f, geo.ph), poignee (x - 4.0f, geo.yc - 10.0f, 8.0f, 20.0f);
+            const auto zone = pastille (geo, frequence);
+
+            if (! g.clipRegionIntersects (ligne.getUnion (poignee).getUnion (zone).getSmallestIntegerContainer()))
+                return;
 
             g.setColour (enAvant ? couleurs.accentVif : avecAlpha (couleurs.textePrincipal, 217));
-            g.fillRect (juce::Rectangle<float> (x - 1.0f, bord, 2.0f, geo.ph));
-            g.fillRoundedRectangle (x - 4.0f, geo.yc - 10.0f, 8.0f, 20.0f, 3.0f);
+            g.fillRect (ligne);
+            g.fillRoundedRectangle (poignee, 3.0f);
 
-            const auto zone = pastille (geo, frequence);
             g.setColour (avecAlpha (couleurs.fond, 217));
             g.fillRoundedRectangle (zone, 4.0f);
             g.setColour (enAvant ? couleurs.accentVif : couleurs.textePrincipal);
@@ -145,11 +158,16 @@ namespace dessinBandes
 
     void dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const Bandes& bandes, const Palette& couleurs)
     {
+        dessinerFond (g, zone, couleurs);
+        dessinerBandes (g, zone, bandes, couleurs);
+    }
+
+    void dessinerFond (juce::Graphics& g, juce::Rectangle<int> zone, const Palette& couleurs)
+    {
         const juce::Graphics::ScopedSaveState etat (g);
         g.setOrigin (zone.getPosition());
         g.reduceClipRegion (zone.withZeroOrigin());
 
-        const Geometrie geo (zone.withZeroOrigin());
         const juce::Rectangle<float> cadre (0.5f, 0.5f, (float) juce::jmax (0, zone.getWidth() - 1),
                                             (float) juce::jmax (0, zone.getHeight() - 1));
         g.setColour (couleurs.cadre);
@@ -157,28 +175,48 @@ namespace dessinBandes
         g.setColour (couleurs.bordure);
         g.drawRoundedRectangle (cadre, 10.0f, 1.0f);
 
-        peindreGrille (g, geo, couleurs);
+        peindreGrille (g, Geometrie (zone.withZeroOrigin()), couleurs);
+    }
 
+    void dessinerBandes (juce::Graphics& g, juce::Rectangle<int> zone, const Bandes& bandes, const Palette& couleurs)
+    {
+        const juce::Graphics::ScopedSaveState etat (g);
+        g.setOrigin (zone.getPosition());
+        g.reduceClipRegion (zone.withZeroOrigin());
+
+        const Geometrie geo (zone.withZeroOrigin());
         const auto& l = bandes.limites;
 
         for (size_t i = 0; i < 4; ++i)
         {
-            const float x0 = i == 0 ? bord : geo.x (l[i - 1]);
-            const float x1 = i == 3 ? bord + geo.pw : geo.x (l[i]);
+            const auto bande = etendue (geo, l, i);
             const bool ecoutee = bandes.bandeEcoutee == (int) i;
-            peindreBande (g, geo, couleurs, (int) i, x0, x1, bandes.gains[i], bandes.entrees[i],
+            peindreBande (g, geo, couleurs, (int) i, bande, bandes.gains[i], bandes.entrees[i],
                           ecoutee ? bandes.etiquetteEcoute : juce::String());
 
             // While one band is heard alone, the others step back.
             if (bandes.bandeEcoutee >= 0 && ! ecoutee)
             {
                 g.setColour (avecAlpha (couleurs.cadre, 166));
-                g.fillRect (juce::Rectangle<float> (x0, bord, x1 - x0, geo.ph));
+                g.fillRect (juce::Rectangle<float> (bande.getStart(), bord, bande.getLength(), geo.ph));
             }
         }
 
         for (size_t i = 0; i < 3; ++i)
             peindreLimite (g, geo, couleurs, l[i], bandes.enAvant[i]);
+    }
+
+    juce::Range<float> etendue (const Geometrie& geo, const std::array<float, 3>& l, size_t i)
+    {
+        return { i == 0 ? bord : geo.x (l[i - 1]), i == 3 ? bord + geo.pw : geo.x (l[i]) };
+    }
+
+    std::array<juce::Rectangle<float>, 2> traits (const Geometrie& geo, juce::Range<float> bande, float entree)
+    {
+        const float s = juce::jmin (entree * geo.q, geo.m);
+        const float cx = (bande.getStart() + bande.getEnd()) * 0.5f;
+        return { juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc - s), 20.0f, 1.0f),
+                 juce::Rectangle<float> (cx - 10.0f, std::round (geo.yc + s), 20.0f, 1.0f) };
     }
 
     juce::Rectangle<float> pastille (const Geometrie& geo, float frequence)

@@ -34,8 +34,20 @@ namespace dessinBandes
         juce::String etiquetteEcoute;                      // what it is tagged with: "ÉCOUTE", "CÔTÉS"
     };
 
-    // Draws the whole map into zone, as the map component of zone's size paints itself.
+    // Draws the whole map into zone: its background, then its bands.
     void dessiner (juce::Graphics&, juce::Rectangle<int> zone, const Bandes&, const quenmor::theme::Palette&);
+
+    // What depends on the map's size and the palette alone: the card, the grid and its scale.
+    void dessinerFond (juce::Graphics&, juce::Rectangle<int> zone, const quenmor::theme::Palette&);
+
+    // What is drawn over the background: the ribbons, the ticks, the texts and the limits.
+    void dessinerBandes (juce::Graphics&, juce::Rectangle<int> zone, const Bandes&, const quenmor::theme::Palette&);
+
+    // Where band i (0 to 3) lies on the plot, from its left limit to its right one.
+    juce::Range<float> etendue (const Geometrie&, const std::array<float, 3>& limites, size_t i);
+
+    // The two incoming-width ticks of a band, above and below the centre line, for a width.
+    std::array<juce::Rectangle<float>, 2> traits (const Geometrie&, juce::Range<float> bande, float entree);
 
     // The pill under a limit that carries its value.
     juce::Rectangle<float> pastille (const Geometrie&, float frequence);

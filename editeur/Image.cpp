@@ -63,42 +63,70 @@ std::unique_ptr<juce::AccessibilityHandler> VorlaneEditor::Image::createAccessib
     return std::make_unique<Acces> (*this);
 }
 
-void VorlaneEditor::Image::paint (juce::Graphics& g)
+VorlaneEditor::Image::Geometrie::Geometrie (const juce::Component& c) noexcept
 {
-    const auto& couleurs = *quenmor::theme::paletteActive;
-    const float w = (float) getWidth(), h = (float) getHeight();
+    const float w = (float) c.getWidth(), h = (float) c.getHeight();
     const float hA = h - juce::jmin (68.0f, h);
-    const float S = juce::jmin (w, hA);
-    const float sx = (w - S) * 0.5f, sy = (hA - S) * 0.5f;
-    const float S2 = juce::jmax (0.0f, S - 28.0f);
-    const float x0 = sx + 14.0f, y0 = sy + 14.0f, r = S2 * 0.5f;
-    const float cx = x0 + r, cy = y0 + r;
-
-    g.setColour (couleurs.cadre);
-    g.fillRoundedRectangle (sx, sy, S, S, 10.0f);
-    g.setColour (couleurs.bordure);
-    g.drawRoundedRectangle (sx + 0.5f, sy + 0.5f, juce::jmax (0.0f, S - 1.0f), juce::jmax (0.0f, S - 1.0f), 10.0f, 1.0f);
-
-    g.setColour (couleurs.bordureForte);
-    g.drawLine (cx, y0, cx, y0 + S2, 1.0f);
-    g.drawLine (x0, cy, x0 + S2, cy, 1.0f);
-
-    const float d = 0.7f * r;
-    g.setColour (couleurs.bordure);
-    g.drawLine (cx - d, cy - d, cx + d, cy + d, 1.0f);
-    g.drawLine (cx + d, cy - d, cx - d, cy + d, 1.0f);
-
-    g.setColour (couleurs.texteDiscret);
-    g.setFont (police (10.0f, true));
-    g.drawText ("G", juce::Rectangle<float> (x0, y0, 20.0f, 14.0f), juce::Justification::centredLeft, true);
-    g.drawText ("D", juce::Rectangle<float> (x0 + S2 - 20.0f, y0, 20.0f, 14.0f), juce::Justification::centredRight, true);
-    g.drawText ("MONO", juce::Rectangle<float> (cx - 30.0f, y0 - 1.0f, 60.0f, 12.0f), juce::Justification::centred, true);
-
-    peindrePoints (g, cx, cy, r);
-    peindreCompatibilite (g);
+    S = juce::jmin (w, hA);
+    sx = (w - S) * 0.5f;
+    sy = (hA - S) * 0.5f;
+    S2 = juce::jmax (0.0f, S - 28.0f);
+    x0 = sx + 14.0f;
+    y0 = sy + 14.0f;
+    r = S2 * 0.5f;
+    cx = x0 + r;
+    cy = y0 + r;
 }
 
-void VorlaneEditor::Image::peindrePoints (juce::Graphics& g, float cx, float cy, float r)
+VorlaneEditor::Image::Section::Section (const juce::Component& c) noexcept
+{
+    const float b = juce::jmin (58.0f, (float) c.getHeight());
+    auto reste = juce::Rectangle<float> (0.0f, (float) c.getHeight() - b, (float) c.getWidth(), b);
+
+    titre = reste.removeFromTop (juce::jmin (16.0f, reste.getHeight()));
+    reste.removeFromTop (juce::jmin (6.0f, reste.getHeight()));
+    barre = reste.removeFromTop (juce::jmin (12.0f, reste.getHeight()));
+    reste.removeFromTop (juce::jmin (6.0f, reste.getHeight()));
+    verdict = reste;
+}
+
+void VorlaneEditor::Image::suivre()
+{
+    auto nouvelle = mesurer();
+
+    if (! vue.tracee)
+    {
+        repaint();
+    }
+    else
+    {
+        if (nouvelle.points != vue.points)
+        {
+            repaint (vue.zonePoints);
+            repaint (nouvelle.zonePoints);
+        }
+
+        const float avant = vue.correlation, apres = nouvelle.correlation;
+
+        if (apres != avant)
+        {
+            const Section section (*this);
+            repaint (section.barre.expanded (2.0f).getSmallestIntegerContainer());
+
+            if (texteCorrelation (apres) != texteCorrelation (avant))
+                repaint (section.titre.getSmallestIntegerContainer());
+
+            const auto& couleurs = quenmor::theme::paletteSombre;
+
+            if (texteVerdict (apres) != texteVerdict (avant) || couleurVerdict (couleurs, apres) != couleurVerdict (couleurs, avant))
+                repaint (section.verdict.getSmallestIntegerContainer());
+        }
+    }
+
+    vue = std::move (nouvelle);
+}
+
+VorlaneEditor::Image::Vue VorlaneEditor::Image::mesurer()
 {
     const auto& mesures = processeur.moteur.mesures;
     constexpr int masque = Mesures::tailleTrace - 1;
@@ -116,37 +144,116 @@ void VorlaneEditor::Image::peindrePoints (juce::Graphics& g, float cx, float cy,
         crete = juce::jmax (crete, std::abs (gauche[(size_t) k]), std::abs (droite[(size_t) k]));
     }
 
+    const Geometrie geo (*this);
     creteLissee = juce::jmax (creteLissee * 0.92f, crete);
-    const float a = (0.92f * r) / (creteLissee * 1.4142f) * racineDemi;
+    const float a = (0.92f * geo.r) / (creteLissee * 1.4142f) * racineDemi;
+
+    Vue nouvelle;
+
+    for (size_t k = 0; k < (size_t) pointsAffiches; ++k)
+        nouvelle.points[k] = { geo.cx - (gauche[k] - droite[k]) * a, geo.cy - (gauche[k] + droite[k]) * a };
+
+    // Each dot reaches 0.75 px either side of its point; a pixel more for the rounding.
+    nouvelle.zonePoints = juce::Rectangle<float>::findAreaContainingPoints (nouvelle.points.data(), pointsAffiches)
+                              .expanded (0.75f).getSmallestIntegerContainer().expanded (1);
+    nouvelle.correlation = mesures.correlation.load();
+    nouvelle.tracee = true;
+    return nouvelle;
+}
+
+void VorlaneEditor::Image::paint (juce::Graphics& g)
+{
+    // A painting of the whole display draws the latest meters.
+    if (g.getClipBounds().contains (getLocalBounds()))
+        vue = mesurer();
+
+    if (! dansLeFond)
+        peindreCarte (g);
+
+    peindrePoints (g);
+    peindreCompatibilite (g);
+}
+
+void VorlaneEditor::Image::peindreFixe (juce::Graphics& g)
+{
+    const Section section (*this);
+    peindreCarte (g);
+    peindreTitre (g, section);
+    peindrePiste (g, section);
+}
+
+void VorlaneEditor::Image::peindreCarte (juce::Graphics& g) const
+{
+    const auto& couleurs = *quenmor::theme::paletteActive;
+    const Geometrie geo (*this);
+    const float sx = geo.sx, sy = geo.sy, S = geo.S, S2 = geo.S2, x0 = geo.x0, y0 = geo.y0, cx = geo.cx, cy = geo.cy;
+
+    g.setColour (couleurs.cadre);
+    g.fillRoundedRectangle (sx, sy, S, S, 10.0f);
+    g.setColour (couleurs.bordure);
+    g.drawRoundedRectangle (sx + 0.5f, sy + 0.5f, juce::jmax (0.0f, S - 1.0f), juce::jmax (0.0f, S - 1.0f), 10.0f, 1.0f);
+
+    g.setColour (couleurs.bordureForte);
+    g.drawLine (cx, y0, cx, y0 + S2, 1.0f);
+    g.drawLine (x0, cy, x0 + S2, cy, 1.0f);
+
+    const float d = 0.7f * geo.r;
+    g.setColour (couleurs.bordure);
+    g.drawLine (cx - d, cy - d, cx + d, cy + d, 1.0f);
+    g.drawLine (cx + d, cy - d, cx - d, cy + d, 1.0f);
+
+    g.setColour (couleurs.texteDiscret);
+    g.setFont (police (10.0f, true));
+    g.drawText ("G", juce::Rectangle<float> (x0, y0, 20.0f, 14.0f), juce::Justification::centredLeft, true);
+    g.drawText ("D", juce::Rectangle<float> (x0 + S2 - 20.0f, y0, 20.0f, 14.0f), juce::Justification::centredRight, true);
+    g.drawText ("MONO", juce::Rectangle<float> (cx - 30.0f, y0 - 1.0f, 60.0f, 12.0f), juce::Justification::centred, true);
+}
+
+void VorlaneEditor::Image::peindrePoints (juce::Graphics& g) const
+{
+    // Clipped to the dots' area, each dot meets only the few rectangles of the repaint there.
+    const juce::Graphics::ScopedSaveState etat (g);
+
+    if (! g.reduceClipRegion (vue.zonePoints))
+        return;
 
     g.setColour (avecAlpha (quenmor::theme::paletteActive->accentVif, 140));
 
-    for (size_t k = 0; k < (size_t) pointsAffiches; ++k)
-    {
-        const float x = cx - (gauche[k] - droite[k]) * a;
-        const float y = cy - (gauche[k] + droite[k]) * a;
-        g.fillRect (juce::Rectangle<float> (x - 0.75f, y - 0.75f, 1.5f, 1.5f));
-    }
+    for (const auto& p : vue.points)
+        g.fillRect (juce::Rectangle<float> (p.x - 0.75f, p.y - 0.75f, 1.5f, 1.5f));
+}
+
+void VorlaneEditor::Image::peindreTitre (juce::Graphics& g, const Section& section) const
+{
+    g.setColour (quenmor::theme::paletteSombre.texteDiscret);
+    g.setFont (police (10.5f, true));
+    g.drawText (utf8 (titreCompatibilite), section.titre, juce::Justification::centredLeft, false);
+}
+
+void VorlaneEditor::Image::peindrePiste (juce::Graphics& g, const Section& section) const
+{
+    if (section.barre.isEmpty())
+        return;
+
+    g.setColour (quenmor::theme::paletteSombre.bordure);
+    g.fillRoundedRectangle (section.barre, juce::jmin (6.0f, section.barre.getHeight() * 0.5f));
 }
 
 void VorlaneEditor::Image::peindreCompatibilite (juce::Graphics& g) const
 {
     const auto& couleurs = quenmor::theme::paletteSombre;
-    const float c = processeur.moteur.mesures.correlation.load();
+    const float c = vue.correlation;
     const float w = (float) getWidth();
-    const float b = juce::jmin (58.0f, (float) getHeight());
-    auto section = juce::Rectangle<float> (0.0f, (float) getHeight() - b, w, b);
+    const Section section (*this);
 
-    const auto titre = section.removeFromTop (juce::jmin (16.0f, section.getHeight()));
-    g.setColour (couleurs.texteDiscret);
-    g.setFont (police (10.5f, true));
-    g.drawText (utf8 (titreCompatibilite), titre, juce::Justification::centredLeft, false);
+    if (! dansLeFond)
+        peindreTitre (g, section);
+
     g.setColour (couleurs.textePrincipal);
     g.setFont (policeMono (11.0f, true));
-    g.drawText (texteCorrelation (c), titre, juce::Justification::centredRight, false);
+    g.drawText (texteCorrelation (c), section.titre, juce::Justification::centredRight, false);
 
-    section.removeFromTop (juce::jmin (6.0f, section.getHeight()));
-    const auto barre = section.removeFromTop (juce::jmin (12.0f, section.getHeight()));
+    const auto& barre = section.barre;
     const auto couleur = couleurVerdict (couleurs, c);
 
     if (! barre.isEmpty())
@@ -154,20 +261,19 @@ void VorlaneEditor::Image::peindreCompatibilite (juce::Graphics& g) const
         const float yb = barre.getY(), hb = barre.getHeight();
         const float p = (c + 1.0f) * 0.5f * w, mw = 0.5f * w;
 
-        g.setColour (couleurs.bordure);
-        g.fillRoundedRectangle (barre, juce::jmin (6.0f, hb * 0.5f));
+        if (! dansLeFond)
+            peindrePiste (g, section);
+
         g.setColour (avecAlpha (couleur, 204));
         g.fillRoundedRectangle (juce::jmin (p, mw), yb + 2.0f, std::abs (p - mw), juce::jmax (0.0f, hb - 4.0f), 4.0f);
         g.setColour (couleurs.textePrincipal);
         g.fillRect (juce::Rectangle<float> (p - 1.5f, yb - 2.0f, 3.0f, hb + 4.0f));
     }
 
-    section.removeFromTop (juce::jmin (6.0f, section.getHeight()));
-
-    if (! section.isEmpty())
+    if (! section.verdict.isEmpty())
     {
         g.setColour (couleur);
         g.setFont (police (10.5f));
-        g.drawText (texteVerdict (c), section, juce::Justification::centredLeft, true);
+        g.drawText (texteVerdict (c), section.verdict, juce::Justification::centredLeft, true);
     }
 }

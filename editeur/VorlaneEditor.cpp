@@ -5,6 +5,7 @@
 #include "editeur/Carte.h"
 #include "editeur/Curseur.h"
 #include "editeur/Decor.h"
+#include "editeur/Fixe.h"
 #include "editeur/Image.h"
 #include "editeur/Logo.h"
 #include "editeur/Polices.h"
@@ -20,7 +21,6 @@ namespace
 {
     using quenmor::theme::Palette;
 
-    constexpr int intervalleMs = 33;
     constexpr int ticsParVerification = 30;   // the dark-mode setting is polled about once a second
     constexpr int decalageSlogan = 135;       // the logo at size 15 is about 119 px wide
 
@@ -45,6 +45,17 @@ namespace
                                  u8"piste st\u00e9r\u00e9o ou un bus.";
     const char* const aideStereoCourte = "Le mono ne change jamais.";
     const char* const aideMonoCourte = u8"Piste mono : pas de st\u00e9r\u00e9o \u00e0 r\u00e9gler.";
+
+    // A band's caption: its name on the first row, its range below.
+    juce::Rectangle<int> ligneNom (juce::Rectangle<int> libelle)
+    {
+        return libelle.withHeight (juce::jmin (17, libelle.getHeight()));
+    }
+
+    juce::Rectangle<int> zoneGamme (juce::Rectangle<int> libelle)
+    {
+        return libelle.withTrimmedTop (ligneNom (libelle).getHeight());
+    }
 }
 
 VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
@@ -52,6 +63,7 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
 {
     quenmor::theme::paletteActive = &quenmor::theme::paletteClaire;
     decor = std::make_unique<Decor> (RessourcesVorlane::fond_jpg, (size_t) RessourcesVorlane::fond_jpgSize);
+    decor->peindreFixe = [this] (juce::Graphics& g) { peindreFixe (g); };
 
     audition = std::make_unique<Audition> (p, [this] (const juce::String& texte)
     {
@@ -64,7 +76,9 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
     carte->setTitle (utf8 (titreCarte));
     carte->setTooltip (utf8 (titreCarte) + utf8 (infoCarte));
     addAndMakeVisible (*carte);
+    carte->dansLeFond = true;
     image = std::make_unique<Image> (p);
+    image->dansLeFond = true;
     image->setTitle (utf8 (titreImage));
     image->setTooltip (utf8 (titreImage) + utf8 (infoImage));
     addAndMakeVisible (*image);
@@ -76,6 +90,7 @@ VorlaneEditor::VorlaneEditor (VorlaneProcessor& p)
                                                         &Palette::elargirDebut, &Palette::elargirFin, Curseur::texteElargir);
         curseursMono[i] = std::make_unique<Curseur> (p.parametres, idMono (bande), "Mono",
                                                      &Palette::monoDebut, &Palette::monoFin, Curseur::texteMono);
+        curseursElargir[i]->dansLeFond = curseursMono[i]->dansLeFond = true;
         curseursElargir[i]->setTooltip (utf8 (infoElargir));
         curseursMono[i]->setTooltip (utf8 (infoMono));
         addAndMakeVisible (*curseursElargir[i]);
@@ -155,6 +170,7 @@ void VorlaneEditor::appliqueTheme()
     lookAndFeel.setColour (juce::TooltipWindow::textColourId, couleurs.textePrincipal);
     lookAndFeel.setColour (juce::TooltipWindow::outlineColourId, couleurs.bordureForte);
     infobulles.sendLookAndFeelChange();
+    decor->effacer();
     repaint();
 }
 
@@ -175,6 +191,7 @@ void VorlaneEditor::timerCallback()
         curseursMono[i]->suivre();
     }
 
+    image->suivre();
     boutonAuto->rafraichir();
     const auto message = processeur.autoReglage.lireMessage();
 
@@ -226,19 +243,24 @@ bool VorlaneEditor::keyPressed (const juce::KeyPress& touche)
 void VorlaneEditor::rafraichit()
 {
     const bool stereo = processeur.getChannelCountOfBus (true, 0) > 1;
+    const bool echec = processeur.autoReglage.etat.load() == quenmor::autoreglage::Echec;
 
-    if (stereo != entreeStereo)
+    if (stereo != entreeStereo || echec != echecAuto)
     {
         entreeStereo = stereo;
+        echecAuto = echec;
         repaint (disposition.zonePied);
     }
 
-    carte->repaint();
-    image->repaint();
-    repaint (disposition.zoneEntete.getUnion (disposition.zonePied));
+    const auto limites = carte->limitesAffichees();
 
-    for (const auto& zone : disposition.zonesLibelles)
-        repaint (zone);
+    if (limites != gammesAffichees)
+    {
+        gammesAffichees = limites;
+
+        for (const auto& libelle : disposition.zonesLibelles)
+            repaint (zoneGamme (libelle));
+    }
 }
 
 //==============================================================================
@@ -256,9 +278,36 @@ juce::String VorlaneEditor::texteGamme (int bande, const std::array<float, 3>& l
 void VorlaneEditor::paint (juce::Graphics& g)
 {
     decor->dessiner (g, getWidth(), getHeight());
+
+    // The texts are laid out only where a repaint reaches them.
+    if (g.clipRegionIntersects (disposition.zonesLibelles.front().getUnion (disposition.zonesLibelles.back())))
+        peindreGammes (g);
+
+    if (g.clipRegionIntersects (disposition.zonePied))
+        peindrePied (g);
+}
+
+void VorlaneEditor::peindreFixe (juce::Graphics& g)
+{
     peindreEntete (g);
-    peindreLibelles (g);
-    peindrePied (g);
+    peindreNoms (g);
+
+    // Each part's, clipped and placed as the part is painted inside the window.
+    for (auto* partie : getChildren())
+    {
+        auto* fixe = dynamic_cast<Fixe*> (partie);
+
+        if (fixe == nullptr || ! fixe->dansLeFond || ! partie->isVisible())
+            continue;
+
+        const juce::Graphics::ScopedSaveState etat (g);
+
+        if (g.reduceClipRegion (partie->getBounds()))
+        {
+            g.setOrigin (partie->getPosition());
+            fixe->peindreFixe (g);
+        }
+    }
 }
 
 void VorlaneEditor::peindreEntete (juce::Graphics& g)
@@ -275,24 +324,23 @@ void VorlaneEditor::peindreEntete (juce::Graphics& g)
                 juce::Justification::centredLeft, true);
 }
 
-void VorlaneEditor::peindreLibelles (juce::Graphics& g)
+void VorlaneEditor::peindreNoms (juce::Graphics& g)
 {
-    const auto& couleurs = quenmor::theme::paletteSombre;
-    const auto limites = carte->limitesAffichees();
+    g.setColour (quenmor::theme::paletteSombre.textePrincipal);
+    g.setFont (police (13.5f, true));
 
     for (size_t i = 0; i < disposition.zonesLibelles.size(); ++i)
-    {
-        auto zone = disposition.zonesLibelles[i];
-        const auto nom = zone.removeFromTop (juce::jmin (17, zone.getHeight()));
+        g.drawText (nomBande ((int) i + 1), ligneNom (disposition.zonesLibelles[i]), juce::Justification::centredLeft, true);
+}
 
-        g.setColour (couleurs.textePrincipal);
-        g.setFont (police (13.5f, true));
-        g.drawText (nomBande ((int) i + 1), nom, juce::Justification::centredLeft, true);
+void VorlaneEditor::peindreGammes (juce::Graphics& g)
+{
+    g.setColour (quenmor::theme::paletteSombre.texteDiscret);
+    g.setFont (policeMono (10.5f));
 
-        g.setColour (couleurs.texteDiscret);
-        g.setFont (policeMono (10.5f));
-        g.drawText (texteGamme ((int) i + 1, limites), zone, juce::Justification::topLeft, true);
-    }
+    for (size_t i = 0; i < disposition.zonesLibelles.size(); ++i)
+        g.drawText (texteGamme ((int) i + 1, gammesAffichees), zoneGamme (disposition.zonesLibelles[i]),
+                    juce::Justification::topLeft, true);
 }
 
 void VorlaneEditor::peindrePied (juce::Graphics& g)

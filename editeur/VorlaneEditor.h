@@ -15,11 +15,15 @@ class VorlaneProcessor;
 // The plug-in window. Over the background picture: a header with the logo, the tagline and
 // the Auto button; the band map with the four band columns under it; the stereo image on the
 // right; one line of help that also carries the auto-adjust messages. Everything runs on the
-// message thread; what moves with the audio is repainted every 33 ms.
+// message thread; what moves with the audio is followed every 33 ms.
 //
 // Every control is reached by Tab in the order it is seen: Auto, the three limits left to
 // right, then each band's two sliders. The window takes the focus when clicked and leaves the
 // keys it has no use for to the host.
+//
+// What changes only with the size, the theme and the pixel scale (the background picture, the
+// cards, the grid, the captions, the tracks) is rendered once into the background (Decor); at
+// each tick the parts repaint only what they show that changed, and nothing when nothing did.
 //
 // One band, or its side, can be listened to alone (Audition): Alt+click or the right button on
 // the band in the map, S or Shift+S on its sliders, Escape to hear everything again.
@@ -32,7 +36,10 @@ public:
     class Image;
     class BoutonAuto;
     class Audition;
+    class Fixe;
     struct Decor;
+
+    static constexpr int intervalleMs = 33;   // the timer's period: one frame
 
     explicit VorlaneEditor (VorlaneProcessor&);
     ~VorlaneEditor() override;
@@ -45,7 +52,8 @@ public:
     // Puts the cards back on the light palette, recolours the tooltips and repaints.
     void appliqueTheme();
 
-    // Repaints what moves with the audio: band map, stereo image, header with footer, captions.
+    // Repaints what of the window's own painting changed: the footer for a new input bus or
+    // auto-adjust state, the captions' ranges for limits that moved.
     void rafraichit();
 
     // The frequency range under a band's caption (1 to 4), for limits in ascending order.
@@ -58,8 +66,11 @@ public:
     std::function<void (const juce::String&)> annoncer;
 
 private:
+    // The window's fixed layers, its own and its parts', over the background picture.
+    void peindreFixe (juce::Graphics&);
     void peindreEntete (juce::Graphics&);
-    void peindreLibelles (juce::Graphics&);
+    void peindreNoms (juce::Graphics&);
+    void peindreGammes (juce::Graphics&);
     void peindrePied (juce::Graphics&);
 
     // The band under a focused slider (0 to 3), or −1.
@@ -72,6 +83,8 @@ private:
     std::array<std::unique_ptr<Curseur>, 4> curseursElargir, curseursMono;
     std::unique_ptr<BoutonAuto> boutonAuto;
     juce::String messageAuto;
+    bool echecAuto = false;
+    std::array<float, 3> gammesAffichees {};
     juce::LookAndFeel_V4 lookAndFeel;
     juce::TooltipWindow infobulles { this, 500 };
     bool entreeStereo = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     VorlaneEditor::Decor decorEmbarque()
@@ -109,4 +111,30 @@ TEST (Decor, RenderedOncePerPixelSize)
     EXPECT_FALSE (decor.rendu.isValid());
     dessiner (decor, 1000, 600);
     EXPECT_TRUE (decor.rendu.isValid());
+}
+
+// The window's fixed layers go over the picture once per rendering: once per size, theme and
+// pixel scale, however many times the background is drawn.
+TEST (Decor, FixedLayersArePaintedOncePerRendering)
+{
+    auto decor = decorEmbarque();
+    decor.placerPanneaux (sansPanneaux);
+    int rendus = 0;
+    decor.peindreFixe = [&] (juce::Graphics&) { ++rendus; };
+
+    struct Etape { const char* quoi; std::function<void()> faire; int rendus; };
+    const Etape etapes[] {
+        { "first drawing", [&] { dessiner (decor, 900, 560); }, 1 },
+        { "same again", [&] { dessiner (decor, 900, 560); dessiner (decor, 900, 560); }, 1 },
+        { "twice the pixels", [&] { dessiner (decor, 900, 560, 2.0f); }, 2 },
+        { "a new theme", [&] { decor.effacer(); dessiner (decor, 900, 560, 2.0f); }, 3 },
+        { "another size", [&] { dessiner (decor, 1000, 600, 2.0f); dessiner (decor, 1000, 600, 2.0f); }, 4 },
+        { "new cards", [&] { decor.placerPanneaux (sansPanneaux); dessiner (decor, 1000, 600, 2.0f); }, 5 },
+    };
+
+    for (const auto& e : etapes)
+    {
+        e.faire();
+        EXPECT_EQ (rendus, e.rendus) << e.quoi;
+    }
 }

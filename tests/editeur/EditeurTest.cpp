@@ -235,32 +235,6 @@ TEST_F (Editeur, TwoWindowsOpenAtOnceStayIdentical)
     EXPECT_TRUE (fenetre::identiques (seule, fenetre::rendre (*seconde)));
 }
 
-TEST_F (Editeur, TimerRepaintsOnlyTheLiveRegions)
-{
-    auto& e = ouvrir();
-    auto& repeints = fenetre::Repeints::surveiller (e);
-    e.timerCallback();
-
-    std::vector<R> attendues { R (16, 66, 637, 305), R (667, 66, 217, 437), R (16, 16, 868, 513),
-                               R (16, 383, 150, 32), R (178, 383, 150, 32), R (340, 383, 150, 32), R (502, 383, 150, 32) };
-    auto triees = [] (std::vector<R> v)
-    {
-        std::sort (v.begin(), v.end(), [] (R a, R b)
-        {
-            return std::make_tuple (a.getX(), a.getY(), a.getWidth()) < std::make_tuple (b.getX(), b.getY(), b.getWidth());
-        });
-        return v;
-    };
-    EXPECT_EQ (triees (repeints.zones), triees (attendues));
-
-    // A change of the input bus also repaints the footer.
-    repeints.zones.clear();
-    monoPiste (true);
-    e.timerCallback();
-    EXPECT_EQ (std::count (repeints.zones.begin(), repeints.zones.end(), R (16, 507, 868, 22)), 1);
-    e.setCachedComponentImage (nullptr);
-}
-
 TEST_F (Editeur, TinySizesPaintWithoutTrouble)
 {
     auto& e = ouvrir();
