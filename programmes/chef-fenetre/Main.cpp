@@ -2,8 +2,11 @@
 
 #include "FenetreChef.h"
 
+#include "editeur/TextesJuce.h"
 #include "processeur/Utf8.h"
 #include "reseau/Messages.h"
+
+#include <iostream>
 
 namespace
 {
@@ -46,6 +49,13 @@ namespace
                          && n.length() <= 5 && juce::isPositiveAndBelow (n.getIntValue(), 65536) && n.getIntValue() > 0;
         return bon ? n.getIntValue() : -1;
     }
+
+    const char* const utilisation =
+        "Utilisation : vorlane-chef-fenetre [--port N]\n"
+        "              vorlane-chef-fenetre --version | --aide\n"
+        "Vorlane Chef, le chef du r\xc3\xa9seau des instances Vorlane dans une fen\xc3\xaatre, \xc3\xa0 c\xc3\xb4t\xc3\xa9 du DAW.\n"
+        "  --port N : \xc3\xa9" "coute sur le port N (de 1 \xc3\xa0 65535) plut\xc3\xb4t que sur le premier port libre\n"
+        "             du r\xc3\xa9seau";
 }
 
 class ApplicationChef : public juce::JUCEApplication
@@ -57,15 +67,24 @@ public:
 
     void initialise (const juce::String& ligne) override
     {
-        const int port = portDemande (juce::StringArray::fromTokens (ligne, true));
+        installerTextesJuce();
+        const auto arguments = juce::StringArray::fromTokens (ligne, true);
+
+        if (arguments.size() == 1 && arguments[0] == "--version")
+            return repondre ("vorlane-chef-fenetre " VORLANE_VERSION, 0);
+
+        if (arguments.size() == 1 && juce::StringArray { "--aide", "--help", "-h" }.contains (arguments[0]))
+            return repondre (utf8 (utilisation), 0);
+
+        const int port = portDemande (arguments);
 
         if (port < 0)
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Vorlane Chef",
-                                                    "Usage : vorlane-chef-fenetre [--port N]");
-            quit();
-            return;
-        }
+            return repondre (utf8 ("vorlane-chef-fenetre : argument inattendu : \xc2\xab ") + ligne.trim()
+                                 + utf8 (" \xc2\xbb (vorlane-chef-fenetre --aide)"), 2);
+
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return repondre (utf8 ("vorlane-chef-fenetre : aucun \xc3\xa9" "cran o\xc3\xb9 ouvrir la fen\xc3\xaatre (DISPLAY)"), 1);
+
 
         // One leader per range of ports: a second copy says so and takes nothing.
         verrou = std::make_unique<juce::InterProcessLock> ("vorlane-chef-" + juce::String (quenmor::reseau::portReseau()));
@@ -88,6 +107,21 @@ public:
     void systemRequestedQuit() override   { quit(); }
 
 private:
+    // What a command line asked for, instead of the window: on the console, and on Windows,
+    // where a program with windows has no console to write to, in a message box too.
+    void repondre (const juce::String& texte, int code)
+    {
+        (code == 0 ? std::cout : std::cerr) << texte.toStdString() << std::endl;
+        setApplicationReturnValue (code);
+       #if JUCE_WINDOWS
+        juce::AlertWindow::showMessageBoxAsync (code == 0 ? juce::MessageBoxIconType::InfoIcon : juce::MessageBoxIconType::WarningIcon,
+                                                "Vorlane Chef", texte, {}, nullptr,
+                                                juce::ModalCallbackFunction::create ([] (int) { quit(); }));
+       #else
+        quit();
+       #endif
+    }
+
     std::unique_ptr<juce::InterProcessLock> verrou;
     std::unique_ptr<quenmor::reseau::Chef> chef;
     std::unique_ptr<Fenetre> fenetre;
