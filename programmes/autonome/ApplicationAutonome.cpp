@@ -4,11 +4,10 @@
 
 #include "editeur/TextesJuce.h"
 #include "processeur/Utf8.h"
+#include "programmes/commun/LigneDeCommande.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
-
-#include <iostream>
 
 namespace
 {
@@ -44,17 +43,8 @@ public:
         installerTextesJuce();
         const auto arguments = juce::StringArray::fromTokens (ligne, true);
 
-        if (arguments.size() == 1 && arguments[0] == "--version")
-            return repondre ("vorlane " JucePlugin_VersionString, 0);
-
-        if (arguments.size() == 1 && juce::StringArray { "--aide", "--help", "-h" }.contains (arguments[0]))
-            return repondre (utf8 (utilisation), 0);
-
-        if (! arguments.isEmpty())
-            return repondre (utf8 ("vorlane : argument inattendu : \xc2\xab ") + ligne.trim() + utf8 (" \xc2\xbb (vorlane --aide)"), 2);
-
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return repondre (utf8 ("vorlane : aucun \xc3\xa9" "cran o\xc3\xb9 ouvrir la fen\xc3\xaatre (DISPLAY)"), 1);
+        if (repondreAvantFenetre ("vorlane", utf8 (utilisation), arguments, arguments.isEmpty()))
+            return;
 
         fenetre = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(),
@@ -86,14 +76,6 @@ public:
     }
 
 private:
-    // What the command line asked for, on the console, instead of the window.
-    void repondre (const juce::String& texte, int code)
-    {
-        (code == 0 ? std::cout : std::cerr) << texte.toStdString() << std::endl;
-        setApplicationReturnValue (code);
-        quit();
-    }
-
     juce::ApplicationProperties reglages;
     std::unique_ptr<juce::StandaloneFilterWindow> fenetre;
 };

@@ -4,9 +4,8 @@
 
 #include "editeur/TextesJuce.h"
 #include "processeur/Utf8.h"
+#include "programmes/commun/LigneDeCommande.h"
 #include "reseau/Messages.h"
-
-#include <iostream>
 
 namespace
 {
@@ -69,22 +68,10 @@ public:
     {
         installerTextesJuce();
         const auto arguments = juce::StringArray::fromTokens (ligne, true);
-
-        if (arguments.size() == 1 && arguments[0] == "--version")
-            return repondre ("vorlane-chef-fenetre " VORLANE_VERSION, 0);
-
-        if (arguments.size() == 1 && juce::StringArray { "--aide", "--help", "-h" }.contains (arguments[0]))
-            return repondre (utf8 (utilisation), 0);
-
         const int port = portDemande (arguments);
 
-        if (port < 0)
-            return repondre (utf8 ("vorlane-chef-fenetre : argument inattendu : \xc2\xab ") + ligne.trim()
-                                 + utf8 (" \xc2\xbb (vorlane-chef-fenetre --aide)"), 2);
-
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return repondre (utf8 ("vorlane-chef-fenetre : aucun \xc3\xa9" "cran o\xc3\xb9 ouvrir la fen\xc3\xaatre (DISPLAY)"), 1);
-
+        if (repondreAvantFenetre ("vorlane-chef-fenetre", utf8 (utilisation), arguments, port >= 0))
+            return;
 
         // One leader per range of ports: a second copy says so and takes nothing.
         verrou = std::make_unique<juce::InterProcessLock> ("vorlane-chef-" + juce::String (quenmor::reseau::portReseau()));
@@ -107,21 +94,6 @@ public:
     void systemRequestedQuit() override   { quit(); }
 
 private:
-    // What a command line asked for, instead of the window: on the console, and on Windows,
-    // where a program with windows has no console to write to, in a message box too.
-    void repondre (const juce::String& texte, int code)
-    {
-        (code == 0 ? std::cout : std::cerr) << texte.toStdString() << std::endl;
-        setApplicationReturnValue (code);
-       #if JUCE_WINDOWS
-        juce::AlertWindow::showMessageBoxAsync (code == 0 ? juce::MessageBoxIconType::InfoIcon : juce::MessageBoxIconType::WarningIcon,
-                                                "Vorlane Chef", texte, {}, nullptr,
-                                                juce::ModalCallbackFunction::create ([] (int) { quit(); }));
-       #else
-        quit();
-       #endif
-    }
-
     std::unique_ptr<juce::InterProcessLock> verrou;
     std::unique_ptr<quenmor::reseau::Chef> chef;
     std::unique_ptr<Fenetre> fenetre;
