@@ -1,8 +1,8 @@
 #include "commun/Attente.h"
 #include "editeur/Fenetre.h"
-#include "hote/EcranX11.h"
 #include "editeur/Ouverte.h"
 #include "editeur/Saisie.h"
+#include "hote/EcranX11.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -51,8 +51,8 @@ namespace
     }
 
     // Every text a component and its visible children show: window titles, labels, button
-    // captions and tooltips, a list's items and what it says when empty, text fields, and
-    // the names JUCE gives what paints its own text (menu items, list rows).
+    // captions and tooltips, a list's items and what it says when empty, text fields, and the
+    // names JUCE gives to what paints its own text, such as menu items.
     void lire (juce::Component& c, juce::StringArray& textes)
     {
         if (! c.isVisible())

@@ -37,18 +37,19 @@ TEST (LignesDeCommande, EachProgramAnswersHelpAndVersionAndSaysWhatIsWrong)
         for (const char* aide : { "--aide", "--help", "-h" })
         {
             Processus programme ({ p.chemin, aide });
-            EXPECT_TRUE (commencePar (programme.ligne (5000).value_or (""), "Utilisation : " + p.nom)) << p.nom << " " << aide;
+            const auto ligne = programme.ligne (5000).value_or ("");
+            EXPECT_TRUE (commencePar (ligne, "Utilisation : " + p.nom)) << p.nom << " " << aide << ": " << ligne;
             EXPECT_EQ (programme.fin (5000), 0) << p.nom << " " << aide;
         }
 
         Processus version ({ p.chemin, "--version" });
-        EXPECT_EQ (version.ligne (5000).value_or (""), p.nom + " " VORLANE_VERSION);
+        EXPECT_EQ (version.ligne (5000).value_or (""), p.nom + " " VORLANE_VERSION) << p.nom;
         EXPECT_EQ (version.fin (5000), 0) << p.nom;
 
         Processus faux ({ p.chemin, "--inconnu" });
         const auto erreur = faux.ligne (5000).value_or ("");
         EXPECT_TRUE (commencePar (erreur, p.nom + " : ") && erreur.find ("--inconnu") != std::string::npos
-                     && finitPar (erreur, "(" + p.nom + " --aide)")) << erreur;
+                     && finitPar (erreur, "(" + p.nom + " --aide)")) << p.nom << ": " << erreur;
         EXPECT_GT (faux.fin (5000), 0) << p.nom;
         EXPECT_LT (faux.fin (5000), 128) << p.nom << ": it ended by itself";
     }
