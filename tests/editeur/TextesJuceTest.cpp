@@ -13,7 +13,8 @@
 // program's window, its menu, its audio settings and its file dialog, and the menu of the
 // window's value field. Each screen is opened as a user opens it, then every text it shows is
 // read back; none may be one of JUCE's English texts. The standalone window opens on the X
-// display the test command gives, and is clicked through the X server as by a mouse.
+// display the test command gives, and its menu items are clicked through the X server as by a
+// mouse.
 namespace
 {
     // JUCE's texts as these screens show them.
@@ -229,19 +230,21 @@ namespace
             return cliquerEcran (centre.x, centre.y);
         }
 
-        // Opens the menu of a button with a click, clicks its item at `indice`, and returns the
-        // menu as it was read before.
+        // Opens the menu of a button, clicks its item at `indice`, and returns the menu as it was
+        // read before. The button is pressed through JUCE: the menu opens under the mouse, and
+        // the release of a click there would choose whatever item it lands on once the machine
+        // is slow enough.
         static Ecran choisirDansMenu (juce::Button& bouton, size_t indice)
         {
             const auto avant = fenetresOuvertes();
-            EXPECT_TRUE (cliquerSur (bouton));
+            bouton.triggerClick();
+            EXPECT_TRUE (essai::attendreQue ([&] { return nouvelleFenetre (avant) != nullptr; }, 2000)) << "the menu did not open";
+            essai::laisserTourner (300);   // a click too soon after the menu opens is not taken
 
-            juce::Component* menu = nullptr;
-            EXPECT_TRUE (essai::attendreQue ([&] { return (menu = nouvelleFenetre (avant)) != nullptr; }, 2000));
+            auto* menu = nouvelleFenetre (avant);
             if (menu == nullptr)
                 return {};
 
-            essai::laisserTourner (300);   // a click too soon after the menu opens is not taken
             const auto ecran = lireEcran (*menu);
             const auto elements = elementsMenu (*menu);
             EXPECT_GT (elements.size(), indice);
