@@ -21,12 +21,12 @@ VorlaneEditor::Audition::~Audition()
 
 EcouteBande VorlaneEditor::Audition::actuelle() const noexcept
 {
-    return processeur.ecouteChoisie.load();
+    return processeur.ecouteEntendue();
 }
 
 void VorlaneEditor::Audition::ecouter (EcouteBande ecoute)
 {
-    if (ecoute == actuelle())
+    if (ecoute == actuelle() || (ecoute != EcouteBande {} && ! processeur.ecoutePossible()))
         return;
 
     processeur.ecouteChoisie.store (ecoute);
@@ -67,7 +67,7 @@ bool VorlaneEditor::Audition::touche (const juce::KeyPress& k, int bande)
     }
 
     if (bande < 0 || juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) k.getKeyCode()) != 'S'
-        || ! (seuleTouche || majuscule))
+        || ! (seuleTouche || majuscule) || ! processeur.ecoutePossible())
         return false;
 
     basculer (majuscule ? cotes (bande) : seule (bande));
@@ -88,8 +88,9 @@ juce::PopupMenu VorlaneEditor::Audition::menu (int bande)
         };
     };
 
-    m.addItem (utf8 (u8"\u00c9couter ") + nom + " seule", true, maintenant == seule (bande), choix (seule (bande)));
-    m.addItem (utf8 (u8"\u00c9couter les c\u00f4t\u00e9s de ") + nom, true, maintenant == cotes (bande), choix (cotes (bande)));
+    const bool possible = processeur.ecoutePossible();
+    m.addItem (utf8 (u8"\u00c9couter ") + nom + " seule", possible, maintenant == seule (bande), choix (seule (bande)));
+    m.addItem (utf8 (u8"\u00c9couter les c\u00f4t\u00e9s de ") + nom, possible, maintenant == cotes (bande), choix (cotes (bande)));
     m.addItem (utf8 (u8"Tout \u00e9couter"), true, maintenant == EcouteBande {}, choix ({}));
     return m;
 }

@@ -63,11 +63,16 @@ void VorlaneEditor::Carte::suivre()
     if (! change)
         return;
 
-    // Equal values keep their parameters' order, so places do not swap while a drag ties them.
-    std::stable_sort (ordre.begin(), ordre.end(), [this] (size_t a, size_t b) { return valeursLimites[a] < valeursLimites[b]; });
+    ordre = ordreLimites (valeursLimites);
 
     for (size_t k = 0; k < controles.size(); ++k)
+    {
         controles[k]->lier (*parametres[ordre[k]]);
+
+        // A drag goes on with its limit wherever the new order draws it.
+        if (parametres[ordre[k]] == parametreTire)
+            limiteTiree = (int) k;
+    }
 
     placerLimites();
     repaint();
@@ -180,7 +185,7 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
     for (int i = 0; i < 3; ++i)
         bandes.enAvant[(size_t) i] = i == limiteTiree || i == limiteSurvolee;
 
-    const auto ecoute = processeur.ecouteChoisie.load();
+    const auto ecoute = processeur.ecouteEntendue();
 
     if (ecoute.mode != EcouteBande::Mode::tout)
     {

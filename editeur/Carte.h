@@ -16,7 +16,8 @@
 //
 // The limit parameters may cross (host automation, a leader, a saved state): the pill drawn at
 // a place, its control and its drag then act on the parameter drawn there, so what the user
-// touches is what moves. In order, place k is parameter k.
+// touches is what moves. In order, place k is parameter k; equal values are drawn in their
+// parameters' order (ordreLimites), as the leader's window takes them too.
 //
 // Like the sliders it listens to no parameter (hosts change them on their audio thread): the
 // editor's timer calls suivre(), and the mouse and keys set the limits on the message thread.

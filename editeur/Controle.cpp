@@ -137,16 +137,17 @@ void VorlaneEditor::Controle::regler (double valeur)
 
     auto& p = parametre();
     const auto& plage = p.getNormalisableRange();
+    const auto tenue = [this] (float v) { return dejaRegle ? dejaRegle (v) : v == valeurExacte(); };
 
-    // What the parameter holds already, read back from the field or a screen reader, stays as it
-    // is, even where the bounds of a limit, which follow its neighbours as drawn, exclude it.
-    if (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, (float) valeur)) == valeurExacte())
+    // What is held already, read back from the field or a screen reader, stays as it is, even
+    // where the bounds of a limit, which follow its neighbours as drawn, exclude it.
+    if (tenue (plage.snapToLegalValue (juce::jlimit (plage.start, plage.end, (float) valeur))))
         return;
 
     const auto [lo, hi] = bornes();
     const float normalise = p.convertTo0to1 ((float) juce::jlimit (lo, hi, valeur));
 
-    if (normalise == p.getValue())
+    if (tenue (p.convertFrom0to1 (normalise)))
         return;
 
     p.beginChangeGesture();

@@ -4,6 +4,7 @@
 #include "editeur/VorlaneEditor.h"
 #include "processeur/Parametres.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -37,8 +38,13 @@ public:
     virtual void suivre() = 0;
 
     // Sets a plain value, clamped to the control's bounds and snapped as the parameter snaps, in
-    // one complete host gesture; no gesture when the parameter already holds it.
+    // one complete host gesture; no gesture when the value is held already (dejaRegle).
     void regler (double valeur);
+
+    // Whether a legal plain value is held already, so that setting it needs no gesture. Empty:
+    // when the parameter holds it. A control that stands for several instances (the leader's)
+    // answers for all of them: its parameter shows only one.
+    std::function<bool (float valeur)> dejaRegle;
 
     // Puts the parameter back to its default, as a double-click does.
     void remettre();

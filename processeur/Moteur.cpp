@@ -256,12 +256,13 @@ void Moteur::viser (EcouteBande ecoute) noexcept
         poidsEcoute = ciblesEcoute;
 }
 
-void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute) noexcept
+void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute,
+                      bool contourne) noexcept
 {
     if (gauche == nullptr || droite == nullptr || nombre <= 0)
         return;
 
-    viser (ecoute);
+    viser (contourne ? EcouteBande {} : ecoute);
 
     std::array<float, 4> cibles;
     bool neutre = true;
@@ -272,7 +273,7 @@ void Moteur::traiter (float* gauche, float* droite, int nombre, const Reglages& 
         neutre = neutre && std::abs (cibles[k] - 1.0f) <= 1e-6f;
     }
 
-    const float cibleMelange = neutre ? 0.0f : 1.0f;
+    const float cibleMelange = neutre || contourne ? 0.0f : 1.0f;
     const auto limites = ordonnerLimites (reglages.limites);
     int p = mesures.position.load (std::memory_order_relaxed);
 

@@ -24,7 +24,11 @@ public:
     // Processes both channels in place. Does nothing without a right channel or samples.
     // `ecoute` is what the output carries: a change fades over 20 ms, and with "Tout" at rest
     // the output is the same bits as if no listen had ever been asked for.
-    void traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute = {}) noexcept;
+    // `contourne`, the host's bypass, fades the output to the input over 20 ms, after which it
+    // is the input bit for bit, a listen included. The crossover, the gains and the meters keep
+    // running meanwhile, so that coming back fades into the very output a run without bypass gives.
+    void traiter (float* gauche, float* droite, int nombre, const Reglages& reglages, EcouteBande ecoute = {},
+                  bool contourne = false) noexcept;
 
     // Back to "Tout" at once, without a fade: a render plays everything from its first sample.
     void couperEcoute() noexcept   { fonduEcoute = 0.0f; }

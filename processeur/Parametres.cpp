@@ -4,6 +4,7 @@
 #include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -66,18 +67,50 @@ juce::String texteLimite (float hertz)
     return juce::String (texte.str()).replaceCharacter ('.', ',') + " kHz";
 }
 
+std::optional<double> lireNombre (const juce::String& texte)
+{
+    const auto t = texte.replaceCharacter (',', '.').toStdString();
+    const size_t debut = ! t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    size_t chiffres = 0, points = 0;
+
+    for (size_t i = debut; i < t.size(); ++i)
+    {
+        if (t[i] >= '0' && t[i] <= '9')
+            ++chiffres;
+        else if (t[i] == '.')
+            ++points;
+        else
+            return {};
+    }
+
+    if (chiffres == 0 || points > 1)
+        return {};
+
+    // The C++ library's reading: exact, whatever the locale, and out of range rather than
+    // infinite past a double (JUCE's reading of a long number may miss its last digit).
+    double valeur = 0.0;
+    const auto lu = std::from_chars (t.data() + debut, t.data() + t.size(), valeur);
+
+    if (lu.ec != std::errc() || lu.ptr != t.data() + t.size())
+        return {};
+
+    return t[0] == '-' ? -valeur : valeur;
+}
+
 std::optional<float> lireSaisie (const juce::String& texte, Unite unite)
 {
-    const auto t = texte.trim().replaceCharacter (',', '.');
-    int i = 0, chiffres = 0, points = 0;
+    const auto t = texte.trim();
+    int i = 0;
 
     if (t[i] == '+' || t[i] == '-')
         ++i;
 
-    for (; juce::CharacterFunctions::isDigit (t[i]) || t[i] == '.'; ++i)
-        (t[i] == '.' ? points : chiffres) += 1;
+    while (juce::CharacterFunctions::isDigit (t[i]) || t[i] == '.' || t[i] == ',')
+        ++i;
 
-    if (chiffres == 0 || points > 1)
+    const auto nombre = lireNombre (t.substring (0, i));
+
+    if (! nombre)
         return {};
 
     const auto suffixe = t.substring (i).trimStart().toLowerCase();
@@ -89,7 +122,7 @@ std::optional<float> lireSaisie (const juce::String& texte, Unite unite)
     else if (suffixe.isNotEmpty() && suffixe != (hertz ? "hz" : "%"))
         return {};
 
-    const auto valeur = (float) (t.substring (0, i).getDoubleValue() * facteur);
+    const auto valeur = (float) (*nombre * facteur);
 
     if (! std::isfinite (valeur))
         return {};
@@ -99,8 +132,12 @@ std::optional<float> lireSaisie (const juce::String& texte, Unite unite)
 
 juce::String texteExact (float valeur, Unite unite)
 {
-    // Legal values are whole hertz and whole percents.
-    return entier (valeur) + (unite == Unite::hertz ? " Hz" : " %");
+    // The shortest digits that read back to the same double, so to the same float. Legal
+    // values are whole hertz and whole percents, written without decimals.
+    char chiffres[160];
+    const auto fin = std::to_chars (chiffres, chiffres + sizeof (chiffres), valeur == 0.0f ? 0.0 : (double) valeur,
+                                    std::chars_format::fixed).ptr;
+    return juce::String (chiffres, (size_t) (fin - chiffres)) + (unite == Unite::hertz ? " Hz" : " %");
 }
 
 float aimanterLimite (float hertz, float debut, float fin) noexcept

@@ -25,13 +25,18 @@ juce::String texteLimite (float hertz);
 // The unit a typed value is read in: hertz for the limits, percent for the band amounts.
 enum class Unite { hertz, pourcent };
 
-// A plain value as users type it: a number with a decimal comma or point, then the unit if
-// they like ("250", "250 Hz", "1,5 k", "1.5 kHz"; "33", "33 %"). Nothing when the text reads
-// as no such number.
+// A number as users type it, wherever they type one: an optional sign, digits with at most one
+// decimal comma or point, nothing else ("250", "-5", "1,5", ".5", "7."). Read exactly, as the
+// nearest double; nothing when the text is no such number or lies beyond a double's range.
+std::optional<double> lireNombre (const juce::String& texte);
+
+// A plain value as users type it: a number as lireNombre reads it, then the unit if they like
+// ("250", "250 Hz", "1,5 k", "1.5 kHz"; "33", "33 %"). Nothing when the text reads as no such
+// number, or as one beyond a float's range.
 std::optional<float> lireSaisie (const juce::String& texte, Unite unite);
 
-// A plain value written exactly, in the form lireSaisie reads back to the same value:
-// "4870 Hz", "33 %".
+// A plain value written exactly, in the form lireSaisie reads back to the same value, never
+// with an exponent: "4870 Hz", "33 %", "1000000 %", "1234.4000244140625 Hz".
 juce::String texteExact (float valeur, Unite unite);
 
 // Nearest legal limit value: whole hertz below 1 kHz, multiples of 10 Hz above, within [debut, fin].

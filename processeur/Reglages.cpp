@@ -23,6 +23,13 @@ std::array<float, 3> ordonnerLimites (std::array<float, 3> l) noexcept
     return l;
 }
 
+std::array<size_t, 3> ordreLimites (const std::array<float, 3>& limites) noexcept
+{
+    std::array<size_t, 3> ordre { 0, 1, 2 };
+    std::stable_sort (ordre.begin(), ordre.end(), [&limites] (size_t a, size_t b) { return limites[a] < limites[b]; });
+    return ordre;
+}
+
 std::pair<double, double> bornesLimite (const std::array<float, 3>& ordonnees, size_t place, double debut, double fin) noexcept
 {
     const double lo = place == 0 ? debut : std::max (debut, (double) ecartLimites * ordonnees[place - 1]);

@@ -25,6 +25,11 @@ constexpr float ecartLimites = 1.5f;
 // Sorts the limits, keeps them in 30 … 16000 Hz and at least ecartLimites apart.
 std::array<float, 3> ordonnerLimites (std::array<float, 3> limites) noexcept;
 
+// Which limit parameter (0 … 2) is drawn at each place (0 … 2, left to right): by value, equal
+// values in their parameters' order. The plug-in's map and the leader's window both place
+// the limits this way.
+std::array<size_t, 3> ordreLimites (const std::array<float, 3>& limites) noexcept;
+
 // Where the limit at a place (0 … 2) of limites ordonnees may go without coming closer to its
 // neighbours than ecartLimites: within debut … fin, its parameter's range.
 std::pair<double, double> bornesLimite (const std::array<float, 3>& ordonnees, size_t place, double debut, double fin) noexcept;

@@ -74,6 +74,17 @@ Reglages VorlaneProcessor::reglagesActuels() const noexcept
 
 void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::MidiBuffer&)
 {
+    traiterBloc (tampon, false);
+}
+
+// Auto's capture goes on: bypassed or not, it takes the input.
+void VorlaneProcessor::processBlockBypassed (juce::AudioBuffer<float>& tampon, juce::MidiBuffer&)
+{
+    traiterBloc (tampon, true);
+}
+
+void VorlaneProcessor::traiterBloc (juce::AudioBuffer<float>& tampon, bool contourne)
+{
     autoReglage.capturer (tampon);
     const juce::ScopedNoDenormals sansDenormaux;
 
@@ -93,7 +104,7 @@ void VorlaneProcessor::processBlock (juce::AudioBuffer<float>& tampon, juce::Mid
         moteur.couperEcoute();
     }
 
-    moteur.traiter (gauche, droite, tampon.getNumSamples(), reglagesActuels(), demandee);
+    moteur.traiter (gauche, droite, tampon.getNumSamples(), reglagesActuels(), demandee, contourne);
 }
 
 juce::AudioProcessorEditor* VorlaneProcessor::createEditor()

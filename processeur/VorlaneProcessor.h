@@ -24,6 +24,10 @@ public:
     void releaseResources() override                             {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    // Called instead of processBlock while the bypass the framework gives the host is on: the
+    // output fades to the input, the engine running on (Moteur::traiter).
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override                 { return 0.0; }
     bool acceptsMidi() const override                            { return false; }
     bool producesMidi() const override                           { return false; }
@@ -46,8 +50,16 @@ public:
     Moteur moteur;
 
     // What the user listens to, set by the window and read once per block. A render plays
-    // "Tout" whatever it holds; Auto's capture always takes the input.
+    // "Tout" whatever it holds, the host's bypass fades it out with the rest; Auto's capture
+    // always takes the input.
     std::atomic<EcouteBande> ecouteChoisie { EcouteBande {} };
+
+    // Whether a band can be listened to alone: not on a mono layout, which has no side and
+    // whose output is its input. Message thread.
+    bool ecoutePossible() const noexcept   { return getTotalNumInputChannels() == 2; }
+
+    // The listen the output carries: the one chosen, or everything where none is possible.
+    EcouteBande ecouteEntendue() const noexcept   { return ecoutePossible() ? ecouteChoisie.load() : EcouteBande {}; }
     quenmor::reseau::Membre membre { "Vorlane", "plugin", JucePlugin_VersionString };
 
 private:
@@ -59,6 +71,8 @@ private:
     };
 
     Valeurs valeurs;
+
+    void traiterBloc (juce::AudioBuffer<float>& tampon, bool contourne);
 
 public:
     // Declared last so that it goes first: its timer stops and a running analysis is waited

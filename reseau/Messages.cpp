@@ -109,42 +109,6 @@ namespace quenmor::reseau
             }
         }
 
-        // Nesting depth of a JSON text, strings skipped as the framework's parser reads them
-        // (double or single quotes, backslash escapes).
-        bool tropProfond (const char* texte, size_t taille)
-        {
-            int profondeur = 0;
-            char guillemet = 0;
-
-            for (size_t i = 0; i < taille; ++i)
-            {
-                const char c = texte[i];
-
-                if (guillemet != 0)
-                {
-                    if (c == '\\')
-                        ++i;
-                    else if (c == guillemet)
-                        guillemet = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    guillemet = c;
-                }
-                else if (c == '[' || c == '{')
-                {
-                    if (++profondeur > profondeurMaxMessage)
-                        return true;
-                }
-                else if (c == ']' || c == '}')
-                {
-                    --profondeur;
-                }
-            }
-
-            return false;
-        }
-
         juce::var messageVide()
         {
             return new juce::DynamicObject();
@@ -186,6 +150,40 @@ namespace quenmor::reseau
         juce::MemoryOutputStream sortie;
         ecrire (sortie, message);
         return sortie.getMemoryBlock();
+    }
+
+    bool tropProfond (const char* texte, size_t taille)
+    {
+        int profondeur = 0;
+        char guillemet = 0;
+
+        for (size_t i = 0; i < taille; ++i)
+        {
+            const char c = texte[i];
+
+            if (guillemet != 0)
+            {
+                if (c == '\\')
+                    ++i;
+                else if (c == guillemet)
+                    guillemet = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                guillemet = c;
+            }
+            else if (c == '[' || c == '{')
+            {
+                if (++profondeur > profondeurMaxMessage)
+                    return true;
+            }
+            else if (c == ']' || c == '}')
+            {
+                --profondeur;
+            }
+        }
+
+        return false;
     }
 
     juce::var depuisBloc (const juce::MemoryBlock& bloc)

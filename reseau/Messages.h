@@ -44,6 +44,11 @@ namespace quenmor::reseau
     // The frame payload of a message: its single-line JSON as UTF-8 bytes, no trailing zero.
     juce::MemoryBlock versBloc (const juce::var& message);
 
+    // True when a JSON text nests arrays and objects deeper than profondeurMaxMessage, strings
+    // skipped as the framework's parser reads them (double or single quotes, backslash escapes).
+    // Checked before any parsing, since parsers recurse once per level.
+    bool tropProfond (const char* texte, size_t taille);
+
     // The message held by a payload. Anything that is not a JSON object or array (empty,
     // broken, a bare value, nested deeper than profondeurMaxMessage) gives an empty message:
     // an object without members.

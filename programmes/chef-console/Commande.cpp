@@ -1,5 +1,6 @@
 #include "Commande.h"
 
+#include "processeur/Parametres.h"
 #include "processeur/Utf8.h"
 
 namespace
@@ -7,21 +8,6 @@ namespace
     bool estEntier (const juce::String& t)
     {
         return t.isNotEmpty() && t.containsOnly ("0123456789") && t.length() <= 9;
-    }
-
-    // Optional sign, digits, optional decimal part (point or comma); nothing else.
-    bool lireNombre (const juce::String& texte, double& resultat)
-    {
-        const auto t = texte.replaceCharacter (',', '.');
-        const auto corps = t.startsWithChar ('-') || t.startsWithChar ('+') ? t.substring (1) : t;
-        const auto entier = corps.upToFirstOccurrenceOf (".", false, false);
-        const auto decimales = corps.fromFirstOccurrenceOf (".", false, false);
-
-        if (entier.length() + decimales.length() == 0 || ! (entier + decimales).containsOnly ("0123456789"))
-            return false;
-
-        resultat = t.getDoubleValue();
-        return true;
     }
 
     Commande commandeErronee (const juce::String& texte)
@@ -55,12 +41,14 @@ Commande Commande::lire (const juce::String& ligne)
     }
 
     const bool normalise = mots.size() == 4 && mots[3] == "norm";
+    const auto valeur = lireNombre (mots[2]);
 
-    if ((mots.size() != 3 && ! normalise) || ! estEntier (mots[0]) || ! lireNombre (mots[2], c.valeur))
+    if ((mots.size() != 3 && ! normalise) || ! estEntier (mots[0]) || ! valeur)
         return commandeErronee (utf8 ("Erreur : commande mal form\xc3\xa9" "e \xc2\xab ") + ligne.trim()
                        + utf8 (" \xc2\xbb (attendu : <membre> <param\xc3\xa8tre> <valeur> [norm], ou aide)."));
 
     c.genre = Genre::regler;
+    c.valeur = *valeur;
     c.membre = mots[0].getIntValue();
     c.parametre = mots[1];
     c.normalise = normalise;

@@ -6,10 +6,12 @@
 #include "programmes/session/Edition.h"
 #include "programmes/session/Ecoute.h"
 
+#include "processeur/Parametres.h"
 #include "processeur/Utf8.h"
 #include "reseau/Chef.h"
 #include "reseau/Messages.h"
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -76,16 +78,14 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (nom);
     }
 
-    void enregistrer (const Chef& chef, const juce::String& nom)
+    void enregistrer (const Verite& verite, const juce::String& nom)
     {
-        const auto instantane = Instantane::de (membresVorlane (chef));
+        const auto instantane = Instantane::de (verite.membres());
         const auto erreur = instantane.enregistrer (fichierDe (nom));
-        ecrire (erreur.isNotEmpty() ? erreur
-                                    : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + juce::String ((int) instantane.entrees.size())
-                                          + utf8 (" membre(s) dans \xc2\xab ") + nom + utf8 (" \xc2\xbb."));
+        ecrire (erreur.isNotEmpty() ? erreur : instantane.texteEnregistre (nom));
     }
 
-    void rappeler (Chef& chef, const juce::String& nom)
+    void rappeler (Chef& chef, Verite& verite, const juce::String& nom)
     {
         const auto lecture = Instantane::charger (fichierDe (nom));
 
@@ -95,14 +95,14 @@ namespace
             return;
         }
 
-        const auto rapprochement = Rapprochement::de (*lecture.instantane, membresVorlane (chef));
-        for (const auto& r : rappel (*lecture.instantane, rapprochement))
-            chef.envoyerA (r.numero, messageRegler (r));
-
-        ecrire (rapprochement.texte (*lecture.instantane));
+        const auto& instantane = *lecture.instantane;
+        const auto rapprochement = Rapprochement::de (instantane, verite.membres());
+        const auto bilan = envoyerReglages (rappel (instantane, rapprochement), verite,
+                                            [&chef] (int numero, const juce::var& message) { return chef.envoyerA (numero, message); });
+        ecrire (rapprochement.texte (instantane, bilan));
     }
 
-    void executer (Chef& chef, const Commande& c)
+    void executer (Chef& chef, Verite& verite, const Commande& c)
     {
         using Genre = Commande::Genre;
 
@@ -113,8 +113,8 @@ namespace
             case Genre::aide:      ecrire (texteAide()); return;
             case Genre::liste:     ecrire (texteTable (chef)); return;
             case Genre::quitter:   juce::MessageManager::getInstance()->stopDispatchLoop(); return;
-            case Genre::enregistrer: enregistrer (chef, c.fichier); return;
-            case Genre::rappeler:  rappeler (chef, c.fichier); return;
+            case Genre::enregistrer: enregistrer (verite, c.fichier); return;
+            case Genre::rappeler:  rappeler (chef, verite, c.fichier); return;
             case Genre::regler:    break;
         }
 
@@ -142,6 +142,8 @@ namespace
 
         if (! chef.envoyerA (c.membre, message))
             ecrire ("Erreur : envoi au membre " + juce::String (c.membre) + utf8 (" \xc3\xa9" "chou\xc3\xa9."));
+        else if (const int indice = indexReglage (c.parametre); indice >= 0 && fiche->plugin == "Vorlane" && std::isfinite (c.valeur))
+            verite.envoye ({ c.membre, indice, c.normalise ? (double) plageParametre (c.parametre)->convertFrom0to1 ((float) c.valeur) : c.valeur });
     }
 }
 
@@ -188,7 +190,14 @@ int main (int argc, char* argv[])
 
     ecrire (utf8 ("vorlane-chef : \xc3\xa9" "coute sur ") + quenmor::reseau::adresseBoucle + ":" + juce::String (port)
             + utf8 (" (tapez \xc2\xab aide \xc2\xbb)"));
-    chef.surChangement = [&chef] { ecrire (texteTable (chef)); };
+    // What the tool holds true of its members: what it sent last while their reports may not
+    // show it yet. Message thread.
+    Verite verite;
+    chef.surChangement = [&chef, &verite]
+    {
+        verite.prendre (membresVorlane (chef));
+        ecrire (texteTable (chef));
+    };
 
     // Standard input is read on its own thread; each line is acted on by the message thread,
     // where the member table lives. The end of the input stops the tool. The reader may still
@@ -202,7 +211,7 @@ int main (int argc, char* argv[])
     };
     const auto lecture = std::make_shared<Lecture>();
 
-    std::thread ([&chef, lecture]
+    std::thread ([&chef, &verite, lecture]
     {
         const auto poster = [&lecture] (std::function<void()> action)
         {
@@ -213,9 +222,9 @@ int main (int argc, char* argv[])
 
         std::string ligne;
         while (std::getline (std::cin, ligne))
-            poster ([&chef, texte = juce::String::fromUTF8 (ligne.c_str())]
+            poster ([&chef, &verite, texte = juce::String::fromUTF8 (ligne.c_str())]
             {
-                executer (chef, Commande::lire (texte));
+                executer (chef, verite, Commande::lire (texte));
             });
 
         poster ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });

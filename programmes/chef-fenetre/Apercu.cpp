@@ -2,7 +2,6 @@
 
 #include "editeur/Polices.h"
 #include "processeur/Parametres.h"
-#include "processeur/Reglages.h"
 
 #include <algorithm>
 
@@ -18,12 +17,6 @@ namespace
     juce::Rectangle<int> grille (juce::Rectangle<int> zone)
     {
         return zone.withTrimmedTop (hauteurTitres).withTrimmedLeft (largeurPistes);
-    }
-
-    float gainBande (const MembreVorlane& m, int b)
-    {
-        return gainCote ((float) m.valeurs[(size_t) indexReglage (idMono (b + 1))],
-                         (float) m.valeurs[(size_t) indexReglage (idElargir (b + 1))]);
     }
 }
 
@@ -109,7 +102,7 @@ void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::
 
         for (int b = 0; b < 4; ++b)
         {
-            g.setColour (teinte (gainBande (m, b), couleurs));
+            g.setColour (teinte (gainBande (m.valeurs, b + 1), couleurs));
             const int espace = ligne.getHeight() > 4.0f ? 1 : 0;   // a line between cells big enough to part
             g.fillRect (cellule (zone, n, r, b).toNearestInt().withTrimmedRight (espace).withTrimmedBottom (espace));
         }
@@ -138,11 +131,16 @@ void Apercu::mouseDown (const juce::MouseEvent& e)
 {
     const int n = (int) membres.size();
 
+    // Rows thinner than a pixel share their line: the first of them is the one clicked.
     for (int r = 0; r < n; ++r)
     {
         const auto c = cellule (getLocalBounds(), n, r, 0);
-        if (e.position.y >= c.getY() && e.position.y < c.getBottom() && surClic)
-            surClic (membres[(size_t) r].numero, e.mods);
+        if (e.position.y >= c.getY() && e.position.y < c.getBottom())
+        {
+            if (surClic)
+                surClic (membres[(size_t) r].numero, e.mods);
+            return;
+        }
     }
 }
 

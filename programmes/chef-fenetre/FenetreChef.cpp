@@ -3,6 +3,7 @@
 #include "editeur/DessinBandes.h"
 #include "editeur/Polices.h"
 #include "programmes/session/Ecoute.h"
+#include "programmes/session/Redaction.h"
 #include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
 #include "reseau/Messages.h"
@@ -19,7 +20,7 @@ namespace
     constexpr int hauteurPied = 28;
     constexpr int largeurTexteLigne = 230;
     constexpr int intervalleImageMs = 33;
-    constexpr int retourMembresMs = 600;   // more than two of the members' report periods
+    constexpr int retourMembresMs = (int) Verite::delaiMs + intervalleImageMs;
 
     bool memeLigne (const Chef::FicheMembre& a, const Chef::FicheMembre& b)
     {
@@ -27,18 +28,12 @@ namespace
                && a.logiciel == b.logiciel && a.parametres.getArray() == b.parametres.getArray();
     }
 
-    juce::String pluriel (int n, const char* mot)
-    {
-        return juce::String (n) + " " + utf8 (mot) + (n > 1 ? "s" : "");
-    }
-
     dessinBandes::Bandes bandesDe (const MembreVorlane& m)
     {
         dessinBandes::Bandes b;
         b.limites = ordonnerLimites ({ (float) m.valeurs[0], (float) m.valeurs[1], (float) m.valeurs[2] });
         for (int i = 0; i < 4; ++i)
-            b.gains[(size_t) i] = gainCote ((float) m.valeurs[(size_t) indexReglage (idMono (i + 1))],
-                                            (float) m.valeurs[(size_t) indexReglage (idElargir (i + 1))]);
+            b.gains[(size_t) i] = gainBande (m.valeurs, i + 1);
         return b;
     }
 }
@@ -131,7 +126,7 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
                             [this] (const juce::FileChooser& fc)
                             {
                                 if (fc.getResult() != juce::File())
-                                    enregistrerVers (fc.getResult().withFileExtension ("json"));
+                                    enregistrerSous (fc.getResult());
                             });
     };
     boutonRappeler.onClick = [this]
@@ -151,6 +146,18 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
     };
 
     edition.envoyer = [this] (int numero, const juce::var& message) { return chef.envoyerA (numero, message); };
+
+    // A control shows the first selected member: whether a value needs sending is every
+    // selected member's matter.
+    std::vector<VorlaneEditor::Controle*> controles;
+    for (auto& l : limites)
+        controles.push_back (l.get());
+    for (auto* curseurs : { &curseursElargir, &curseursMono })
+        for (auto& curseur : *curseurs)
+            controles.push_back (curseur.get());
+    for (auto* controle : controles)
+        controle->dejaRegle = [this, indice = controle->parametre().getParameterIndex()] (float v) { return dejaRegle (indice, v); };
+
     miroir.addListener (this);
     chef.surChangement = [this]
     {
@@ -171,7 +178,7 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
     retour.action = [this]
     {
         if (gesteOuvert < 0)
-            montrerSelection();
+            rafraichir();
     };
 
     actualiser();
@@ -244,20 +251,40 @@ void FenetreChef::actualiser()
             surTitre ("Vorlane Chef (" + pluriel ((int) lignes.size(), "membre") + ")");
     }
 
-    auto anciensMembres = std::move (membres);
-    membres.clear();
+    std::vector<MembreVorlane> rapportes;
     for (const auto& l : lectures)
         if (l)
-            membres.push_back (*l);
+            rapportes.push_back (*l);
+    verite.prendre (std::move (rapportes));
 
     selectionner (choisis);
+    rafraichir();
+}
+
+void FenetreChef::rafraichir()
+{
+    auto anciens = std::move (membres);
+    membres = verite.membres();
 
     const auto memesValeurs = [] (const auto& a, const auto& b) { return a.numero == b.numero && a.piste == b.piste && a.valeurs == b.valeurs; };
-    if (! std::equal (membres.begin(), membres.end(), anciensMembres.begin(), anciensMembres.end(), memesValeurs))
-    {
-        apercu.afficher (membres, selection());
+    if (std::equal (membres.begin(), membres.end(), anciens.begin(), anciens.end(), memesValeurs))
+        return;
+
+    // The same members in the same rows: only the rows whose values changed.
+    if (membres.size() == anciens.size())
+        for (size_t r = 0, v = 0; r < lectures.size(); ++r)
+            if (lectures[r])
+            {
+                if (! memesValeurs (membres[v], anciens[v]))
+                    liste.repaintRow ((int) r);
+                ++v;
+            }
+
+    apercu.afficher (membres, selection());
+
+    // In the middle of a gesture the controls show what the user is setting.
+    if (gesteOuvert < 0)
         montrerSelection();
-    }
 }
 
 std::vector<int> FenetreChef::selection() const
@@ -292,10 +319,26 @@ std::vector<int> FenetreChef::selectionVorlane() const
 const MembreVorlane* FenetreChef::principal() const
 {
     const auto choisis = selectionVorlane();
+    return choisis.empty() ? nullptr : vorlaneDe (choisis.front());
+}
+
+const MembreVorlane* FenetreChef::vorlaneDe (int numero) const
+{
     for (const auto& m : membres)
-        if (! choisis.empty() && m.numero == choisis.front())
+        if (m.numero == numero)
             return &m;
     return nullptr;
+}
+
+bool FenetreChef::dejaRegle (int indice, float valeur) const
+{
+    const auto voulue = Verite::tenue (indice, valeur);
+    const auto choisis = selectionVorlane();
+    return std::all_of (choisis.begin(), choisis.end(), [&] (int n)
+                        {
+                            const auto tenue = verite.valeur (n, indice);
+                            return tenue && Verite::memes (*tenue, voulue);
+                        });
 }
 
 void FenetreChef::selectedRowsChanged (int)
@@ -330,10 +373,22 @@ void FenetreChef::montrerSelection()
 }
 
 //==============================================================================
+bool FenetreChef::keyStateChanged (bool enfoncee)
+{
+    toucheEnfoncee = enfoncee;
+    relachements += enfoncee ? 0 : 1;
+    return false;
+}
+
 void FenetreChef::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice)
 {
+    // A gesture opened while a key is down, with no key released since the last one opened so,
+    // is the next press of a key held down.
+    const bool suite = toucheEnfoncee && relachementsDuGeste == relachements;
+    relachementsDuGeste = toucheEnfoncee ? relachements : -1;
+
     gesteOuvert = indice;
-    edition.ouvrirGeste (selectionVorlane(), indice, membres);
+    edition.ouvrirGeste (selectionVorlane(), indice, suite);
 }
 
 void FenetreChef::audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float valeur)
@@ -342,14 +397,13 @@ void FenetreChef::audioProcessorParameterChanged (juce::AudioProcessor*, int ind
     const double brut = miroir.brut (indice, valeur);
 
     if (gesteOuvert == indice)
-    {
         edition.envoyerGeste (brut);
-    }
     else
-    {
-        envoyer (reglerSelection (selectionVorlane(), indice, brut));
-        revenirAuxMembres();
-    }
+        edition.appliquer (reglerSelection (selectionVorlane(), indice, brut));
+
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+    revenirAuxMembres();
+    rafraichir();
 }
 
 void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice)
@@ -358,13 +412,12 @@ void FenetreChef::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
         return;
 
     gesteOuvert = -1;
-    edition.fermerGeste();
-    revenirAuxMembres();
-    const int n = (int) selectionVorlane().size();
+    const auto bilan = edition.fermerGeste();
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
     const auto* p = miroir.getParameters()[indice];
     const auto unite = p->getLabel().isNotEmpty() ? " " + p->getLabel() : juce::String();
-    dire (p->getName (40) + " : " + p->getCurrentValueAsText() + unite + ", " + pluriel (n, "membre") + ".");
-    boutonAnnuler.setEnabled (edition.peutAnnuler());
+    dire (p->getName (40) + " : " + p->getCurrentValueAsText() + unite + ", "
+          + pluriel (bilan.nombre (Bilan::Sort::regle), "membre") + "." + bilan.suite());
 }
 
 void FenetreChef::revenirAuxMembres()
@@ -374,31 +427,32 @@ void FenetreChef::revenirAuxMembres()
 }
 
 //==============================================================================
-void FenetreChef::envoyer (const std::vector<Reglage>& reglages)
+void FenetreChef::appliquer (const std::vector<Reglage>& reglages, const std::function<juce::String (const Bilan&)>& texte)
 {
-    edition.appliquer (reglages, membres);
+    const auto bilan = edition.appliquer (reglages);
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+    revenirAuxMembres();
+    rafraichir();
+    dire (texte (bilan));
 }
 
-void FenetreChef::appliquer (const std::vector<Reglage>& reglages, const juce::String& texte)
+namespace
 {
-    envoyer (reglages);
-    // The controls may still show what the user last set, which the members may have taken and
-    // left again before reporting it: they show the members' values until the reports come.
-    montrerSelection();
-    dire (texte);
+    // "Grave en mono : 3 membres.", then what the members set already held or who was lost.
+    std::function<juce::String (const Bilan&)> resultat (const juce::String& debut)
+    {
+        return [debut] (const Bilan& b) { return debut + pluriel (b.nombre (Bilan::Sort::regle), "membre") + "." + b.suite(); };
+    }
 }
 
 void FenetreChef::graveEnMono()
 {
-    const auto choisis = selectionVorlane();
-    appliquer (::graveEnMono (choisis), utf8 ("Grave en mono : ") + pluriel ((int) choisis.size(), "membre") + ".");
+    appliquer (::graveEnMono (selectionVorlane()), resultat ("Grave en mono : "));
 }
 
 void FenetreChef::neutre()
 {
-    const auto choisis = selectionVorlane();
-    appliquer (::neutre (choisis), "Neutre : " + pluriel ((int) choisis.size(), "membre") + ".");
+    appliquer (::neutre (selectionVorlane()), resultat ("Neutre : "));
 }
 
 void FenetreChef::copierVersLaSelection()
@@ -406,26 +460,59 @@ void FenetreChef::copierVersLaSelection()
     const auto choisis = selectionVorlane();
 
     if (const auto* source = principal(); source != nullptr && choisis.size() > 1)
-        appliquer (copierVers (*source, choisis),
-                   utf8 ("Copie du membre ") + juce::String (source->numero) + " vers " + pluriel ((int) choisis.size() - 1, "membre") + ".");
+        appliquer (copierVers (*source, choisis), resultat (utf8 ("Copie du membre ") + juce::String (source->numero) + " vers "));
 }
 
 void FenetreChef::annuler()
 {
-    const int n = edition.annuler();
+    const auto bilan = edition.annuler();
     boutonAnnuler.setEnabled (edition.peutAnnuler());
-    montrerSelection();
-    dire (n > 0 ? utf8 ("Annul\xc3\xa9 : ") + pluriel (n, "r\xc3\xa9glage") + utf8 (" renvoy\xc3\xa9") + (n > 1 ? "s." : ".")
-                : utf8 ("Rien \xc3\xa0 annuler."));
+
+    if (! bilan)
+    {
+        dire (utf8 ("Rien \xc3\xa0 annuler."));
+        return;
+    }
+
+    revenirAuxMembres();
+    rafraichir();
+    const int n = bilan->reglages;
+    dire (utf8 ("Annul\xc3\xa9 : ") + pluriel (n, "r\xc3\xa9glage") + utf8 (" renvoy\xc3\xa9") + (n > 1 ? "s." : ".") + bilan->suite());
 }
 
 void FenetreChef::enregistrerVers (const juce::File& fichier)
 {
     const auto instantane = Instantane::de (membres);
     const auto erreur = instantane.enregistrer (fichier);
-    dire (erreur.isNotEmpty() ? erreur
-                              : utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + pluriel ((int) instantane.entrees.size(), "membre")
-                                    + utf8 (" dans \xc2\xab ") + fichier.getFileName() + utf8 (" \xc2\xbb."));
+    dire (erreur.isNotEmpty() ? erreur : instantane.texteEnregistre (fichier.getFileName()));
+}
+
+void FenetreChef::enregistrerSous (const juce::File& choisi)
+{
+    const auto cible = choisi.withFileExtension ("json");
+
+    if (cible == choisi || ! cible.exists())
+    {
+        enregistrerVers (cible);
+        return;
+    }
+
+    // The dialog asked about the name as typed, not about the file that adding the extension
+    // names: the question is asked again, about that one.
+    juce::Component::SafePointer<FenetreChef> fenetre (this);
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (utf8 ("Enregistrer l'instantan\xc3\xa9"))
+                                      .withMessage (utf8 ("\xc2\xab ") + cible.getFileName()
+                                                    + utf8 (" \xc2\xbb existe d\xc3\xa9j\xc3\xa0. Le remplacer ?"))
+                                      .withButton ("Remplacer")
+                                      .withButton ("Annuler")
+                                      .withAssociatedComponent (this),
+                                  [fenetre, cible] (int bouton)
+                                  {
+                                      if (bouton == 1 && fenetre != nullptr)
+                                          fenetre->enregistrerVers (cible);
+                                  });
 }
 
 void FenetreChef::rappelerDepuis (const juce::File& fichier)
@@ -438,8 +525,9 @@ void FenetreChef::rappelerDepuis (const juce::File& fichier)
         return;
     }
 
-    const auto rapprochement = Rapprochement::de (*lecture.instantane, membres);
-    appliquer (rappel (*lecture.instantane, rapprochement), rapprochement.texte (*lecture.instantane));
+    const auto& instantane = *lecture.instantane;
+    const auto rapprochement = Rapprochement::de (instantane, membres);
+    appliquer (rappel (instantane, rapprochement), [&] (const Bilan& b) { return rapprochement.texte (instantane, b); });
 }
 
 void FenetreChef::dire (const juce::String& texte)
@@ -482,7 +570,7 @@ void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, 
 {
     if (juce::isPositiveAndBelow (rangee, (int) lignes.size()))
         dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee],
-                       lectures[(size_t) rangee] ? &*lectures[(size_t) rangee] : nullptr, choisie);
+                       lectures[(size_t) rangee] ? vorlaneDe (lignes[(size_t) rangee].numero) : nullptr, choisie);
 }
 
 void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, const Chef::FicheMembre& fiche,

@@ -29,7 +29,8 @@ public:
     // Puts the keyboard in the member list; once the window shows.
     void focusInitial();
 
-    // The members in number order; the Vorlane ones with their values.
+    // The members in number order; the Vorlane ones with their values as the leader holds
+    // them true (Verite): what it sent last, while the members' reports may not show it yet.
     const std::vector<quenmor::reseau::Chef::FicheMembre>& fiches() const noexcept   { return lignes; }
     const std::vector<MembreVorlane>& vorlanes() const noexcept   { return membres; }
 
@@ -43,6 +44,9 @@ public:
     void copierVersLaSelection();
     void annuler();
     void enregistrerVers (const juce::File&);
+    // What the save dialog gave, ".json" added as the file's extension; when that names another
+    // file, already there, the window asks before it replaces it.
+    void enregistrerSous (const juce::File& choisi);
     void rappelerDepuis (const juce::File&);
 
     // Tries the ports again, after all were taken.
@@ -68,6 +72,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool enfoncee) override;
 
     // Draws one member's row (number, track, host, plug-in and version, then the compact map of
     // a Vorlane member, or the parameters as text) into a rectangle.
@@ -90,28 +95,36 @@ private:
     // Takes the member table in, keeping the selection by member number, and redraws the rows
     // that changed.
     void actualiser();
+    // Takes in what the leader holds true of the members, redrawing what changed.
+    void rafraichir();
     // Shows the first selected Vorlane member's values in the controls.
     void montrerSelection();
-    // After the user's edit, the controls show the members' values again once their reports
-    // have had time to come: a member may take a value and leave it at once (a DAW's automation
-    // in read mode does), and then reports nothing new.
+    // After the user's edit, the window shows the members' reports again once a report of
+    // the edit has had time to come: a member may take a value and leave it at once (a DAW's
+    // automation in read mode does), and then reports nothing new.
     void revenirAuxMembres();
 
-    // Sends changes to the members, to be undone together; appliquer() for an action, which
-    // also shows the selection as the members last reported it and says what was done.
-    void envoyer (const std::vector<Reglage>&);
-    void appliquer (const std::vector<Reglage>&, const juce::String& texte);
+    // Sends an action's changes to the members, to be undone together, and says what was done.
+    void appliquer (const std::vector<Reglage>&, const std::function<juce::String (const Bilan&)>& texte);
     void dire (const juce::String& texte);
     const MembreVorlane* principal() const;
+    const MembreVorlane* vorlaneDe (int numero) const;
     std::vector<int> selectionVorlane() const;
+    // Whether every selected member holds a value of a parameter already.
+    bool dejaRegle (int indice, float valeur) const;
 
     quenmor::reseau::Chef& chef;
     const int portDemande;
-    Edition edition;
+    Verite verite;
+    Edition edition { verite };
     std::vector<quenmor::reseau::Chef::FicheMembre> lignes;
-    std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane
-    std::vector<MembreVorlane> membres;
+    std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane, as reported
+    std::vector<MembreVorlane> membres;                   // the Vorlane rows' members, as held true
     int gesteOuvert = -1;   // the parameter index a control is moving, or −1
+    // Keys: whether one is down, and how many releases so far. A key held down sends its
+    // presses with no release between them, which makes them one run and one step to undo.
+    bool toucheEnfoncee = false;
+    int relachements = 0, relachementsDuGeste = -1;
     struct Retour : juce::Timer
     {
         std::function<void()> action;

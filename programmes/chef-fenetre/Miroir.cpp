@@ -5,6 +5,8 @@
 #include "processeur/Utf8.h"
 #include "theme/Palette.h"
 
+#include <algorithm>
+
 Miroir::Miroir() : juce::AudioProcessor (BusesProperties()), arbre (*this, nullptr, "VORLANE", creerParametres())
 {
 }
@@ -64,10 +66,8 @@ std::pair<double, double> LimiteChef::bornes() const
     for (size_t i = 0; i < limites.size(); ++i)
         valeurs[i] = valeurBrute (*limites[i]);
 
-    // Its place among the three; equal values in their parameters' order.
-    size_t place = 0;
-    for (size_t i = 0; i < valeurs.size(); ++i)
-        place += valeurs[i] < valeurs[k] || (valeurs[i] == valeurs[k] && i < k) ? 1 : 0;
+    const auto ordre = ordreLimites (valeurs);
+    const auto place = (size_t) std::distance (ordre.begin(), std::find (ordre.begin(), ordre.end(), k));
 
     const auto& plage = parametre().getNormalisableRange();
     return bornesLimite (ordonnerLimites (valeurs), place, plage.start, plage.end);

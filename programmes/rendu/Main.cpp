@@ -2,6 +2,7 @@
 #include "ExtraitDemo.h"
 #include "RapportJson.h"
 #include "Rendu.h"
+#include "programmes/commun/FichierSortie.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -210,7 +211,7 @@ int main (int argc, char* argv[])
 
     std::cout << rendu::rapport (demande, compte).toStdString();
 
-    if (rapport != juce::File() && ! rapport.replaceWithText (rendu::rapportJson (demande, compte)))
+    if (rapport != juce::File() && ! remplacerParTexte (rapport, rendu::rapportJson (demande, compte)))
         return erreur (utf8 ("impossible d'écrire le rapport : ") + rapport.getFullPathName());
 
     return 0;

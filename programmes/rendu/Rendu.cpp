@@ -2,10 +2,10 @@
 
 #include "EcouteFichier.h"
 #include "Ecriture.h"
-#include "FichierSortie.h"
 #include "autoreglage/Decision.h"
 #include "autoreglage/Ecoute.h"
 #include "autoreglage/MesureBandes.h"
+#include "programmes/commun/FichierSortie.h"
 #include "processeur/Parametres.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -102,8 +102,8 @@ namespace
             if (! x.has_value())
                 return utf8 ("valeur non numérique pour ") + id + utf8 (" : « ") + valeur + utf8 (" »");
 
-            // The plug-in reads a plain number in the parameter's own unit, and clamps it to its range.
-            parametre->setValueNotifyingHost (parametre->getValueForText (juce::String ((double) *x)));
+            // The plug-in reads the value as its field would, and clamps it to its range.
+            parametre->setValueNotifyingHost (parametre->getValueForText (texteExact (*x, uniteDe (id))));
 
             const auto plage = plageParametre (id);
 
@@ -263,13 +263,12 @@ Compte rendre (const Demande& d)
 
     // Written beside the output, moved into place only once complete: a render that fails
     // leaves nothing there, and an existing file as it was.
-    const juce::TemporaryFile temporaire (d.sortie);
-    const auto ecritureRatee = std::make_shared<bool> (false);
+    FichierSortie fichier (d.sortie);
     std::unique_ptr<juce::AudioFormatWriter> ecrivain;
     {
-        auto flux = std::make_unique<FichierSortie> (temporaire.getFile(), ecritureRatee);
+        auto flux = fichier.flux();
         juce::WavAudioFormat wav;
-        ecrivain.reset (*ecritureRatee ? nullptr : wav.createWriterFor (flux.get(), lecteur->sampleRate, 2, 32, {}, 0));
+        ecrivain.reset (flux == nullptr ? nullptr : wav.createWriterFor (flux.get(), lecteur->sampleRate, 2, 32, {}, 0));
         if (ecrivain != nullptr)
             flux.release();
     }
@@ -306,10 +305,10 @@ Compte rendre (const Demande& d)
     plugin->releaseResources();
     ecrivain.reset();
 
-    if (*ecritureRatee)
+    if (fichier.echoue())
         return echec (utf8 ("écriture interrompue dans ") + d.sortie.getFullPathName());
 
-    if (! temporaire.overwriteTargetFileWithTemporary())
+    if (! fichier.remplacer())
         return echec (utf8 ("impossible d'écrire le fichier de sortie : ") + d.sortie.getFullPathName());
 
     compte.frequence = lecteur->sampleRate;

@@ -1,8 +1,12 @@
 #include "Edition.h"
 
+#include "Redaction.h"
+
+#include "processeur/Utf8.h"
 #include "reseau/Messages.h"
 
 #include <algorithm>
+#include <tuple>
 
 juce::var messageRegler (const Reglage& r)
 {
@@ -58,49 +62,151 @@ std::vector<Reglage> rappel (const Instantane& instantane, const Rapprochement& 
     return r;
 }
 
-void Edition::appliquer (const std::vector<Reglage>& reglages, const std::vector<MembreVorlane>& membres)
+//==============================================================================
+void Bilan::noter (int numero, const juce::String& piste, Sort sort)
 {
-    std::vector<Reglage> avant;
+    const auto meme = std::find_if (membres.begin(), membres.end(), [numero] (const Membre& m) { return m.numero == numero; });
+
+    if (meme == membres.end())
+        membres.push_back ({ numero, piste, sort });
+    else
+        meme->sort = std::max (meme->sort, sort);
+}
+
+void Bilan::ajouter (const Bilan& autre)
+{
+    for (const auto& m : autre.membres)
+        noter (m.numero, m.piste, m.sort);
+
+    reglages += autre.reglages;
+}
+
+int Bilan::nombre (Sort sort) const
+{
+    return (int) std::count_if (membres.begin(), membres.end(), [sort] (const Membre& m) { return m.sort == sort; });
+}
+
+juce::String Bilan::suite() const
+{
+    juce::String texte;
+
+    for (const auto& [sort, un, plusieurs] : { std::make_tuple (Sort::deja, "D\xc3\xa9j\xc3\xa0 r\xc3\xa9gl\xc3\xa9", "D\xc3\xa9j\xc3\xa0 r\xc3\xa9gl\xc3\xa9s"),
+                                                   std::make_tuple (Sort::perdu, "Perdu", "Perdus") })
+    {
+        juce::StringArray noms;
+        for (const auto& m : membres)
+            if (m.sort == sort)
+                noms.add (juce::String (m.numero) + (sort == Sort::perdu && m.piste.isNotEmpty() ? " (" + m.piste + ")" : juce::String()));
+
+        if (! noms.isEmpty())
+            texte << " " << utf8 (noms.size() > 1 ? plusieurs : un) << " : " << listeMembres (noms) << ".";
+    }
+
+    return texte;
+}
+
+//==============================================================================
+Bilan envoyerReglages (const std::vector<Reglage>& reglages, Verite& verite, const Envoyeur& envoyer, std::vector<Reglage>* avant)
+{
+    Bilan bilan;
+    const auto connus = verite.membres();
 
     for (const auto& r : reglages)
     {
-        const auto membre = std::find_if (membres.begin(), membres.end(), [&r] (const auto& m) { return m.numero == r.numero; });
+        const auto membre = std::find_if (connus.begin(), connus.end(), [&r] (const auto& m) { return m.numero == r.numero; });
+        const auto piste = membre != connus.end() ? membre->piste : juce::String();
+        const auto tenue = verite.valeur (r.numero, r.indice);
+        const auto deja = std::find_if (bilan.membres.begin(), bilan.membres.end(), [&r] (const auto& m) { return m.numero == r.numero; });
 
-        if (membre == membres.end() || ! envoyer || ! envoyer (r.numero, messageRegler (r)))
+        if (! tenue || (deja != bilan.membres.end() && deja->sort == Bilan::Sort::perdu))
+        {
+            bilan.noter (r.numero, piste, Bilan::Sort::perdu);
             continue;
+        }
 
-        avant.push_back ({ r.numero, r.indice, membre->valeurs[(size_t) r.indice] });
+        if (Verite::memes (*tenue, Verite::tenue (r.indice, r.brut)))
+        {
+            bilan.noter (r.numero, piste, Bilan::Sort::deja);
+            continue;
+        }
+
+        if (! envoyer || ! envoyer (r.numero, messageRegler (r)))
+        {
+            bilan.noter (r.numero, piste, Bilan::Sort::perdu);
+            continue;
+        }
+
+        verite.envoye (r);
+        bilan.noter (r.numero, piste, Bilan::Sort::regle);
+        ++bilan.reglages;
+
+        if (avant != nullptr)
+            avant->push_back ({ r.numero, r.indice, *tenue });
     }
 
-    garder (std::move (avant));
+    return bilan;
 }
 
-void Edition::ouvrirGeste (const std::vector<int>& selection, int indice, const std::vector<MembreVorlane>& membres)
+//==============================================================================
+Bilan Edition::appliquer (const std::vector<Reglage>& reglages)
 {
-    geste = { indice, {}, false };
+    std::vector<Reglage> avant;
+    const auto bilan = envoyerReglages (reglages, verite, envoyer, &avant);
+    garder (std::move (avant));
+    return bilan;
+}
 
-    for (const auto& m : membres)
-        if (std::find (selection.begin(), selection.end(), m.numero) != selection.end())
-            geste.avant.push_back ({ m.numero, indice, m.valeurs[(size_t) indice] });
+void Edition::ouvrirGeste (const std::vector<int>& selection, int indice, bool suite)
+{
+    if (suite && dernier && dernier->indice == indice && dernier->selection == selection && ! precedents.empty())
+    {
+        geste = std::move (*dernier);
+        geste.bilan = {};
+        precedents.pop_back();
+        dernier.reset();
+        return;
+    }
+
+    geste = { indice, selection, {}, {}, {} };
+
+    for (const int n : selection)
+        if (const auto v = verite.valeur (n, indice))
+            geste.avant.push_back ({ n, indice, *v });
 }
 
 void Edition::envoyerGeste (double brut)
 {
-    for (const auto& r : geste.avant)
-        if (envoyer && envoyer (r.numero, messageRegler ({ r.numero, r.indice, brut })))
-            geste.envoye = true;
+    std::vector<Reglage> avant;
+    geste.bilan.ajouter (envoyerReglages (reglerSelection (geste.selection, geste.indice, brut), verite, envoyer, &avant));
+
+    for (const auto& r : avant)
+        if (std::find (geste.touches.begin(), geste.touches.end(), r.numero) == geste.touches.end())
+            geste.touches.push_back (r.numero);
 }
 
-void Edition::fermerGeste()
+Bilan Edition::fermerGeste()
 {
-    if (geste.envoye)
-        garder (std::move (geste.avant));
+    auto bilan = std::move (geste.bilan);
+
+    if (! geste.touches.empty())
+    {
+        std::vector<Reglage> avant;
+        for (const auto& r : geste.avant)
+            if (std::find (geste.touches.begin(), geste.touches.end(), r.numero) != geste.touches.end())
+                avant.push_back (r);
+
+        garder (std::move (avant));
+        dernier = std::move (geste);
+    }
 
     geste = {};
+    return bilan;
 }
 
 void Edition::garder (std::vector<Reglage> avant)
 {
+    dernier.reset();
+
     if (avant.empty())
         return;
 
@@ -110,18 +216,14 @@ void Edition::garder (std::vector<Reglage> avant)
     precedents.push_back (std::move (avant));
 }
 
-int Edition::annuler()
+std::optional<Bilan> Edition::annuler()
 {
+    dernier.reset();
+
     if (precedents.empty())
-        return 0;
+        return std::nullopt;
 
     const auto avant = std::move (precedents.back());
     precedents.pop_back();
-
-    int envoyes = 0;
-    for (const auto& r : avant)
-        if (envoyer && envoyer (r.numero, messageRegler (r)))
-            ++envoyes;
-
-    return envoyes;
+    return envoyerReglages (avant, verite, envoyer);
 }

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "Instantane.h"
+#include "Rapprochement.h"
+#include "Verite.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Changes the leader makes to many members at once, and their undoing by sending the
 // previous values back.
-
-// One raw value for one parameter (its index in idsReglages()) of one member.
-struct Reglage
-{
-    int numero;
-    int indice;
-    double brut;
-};
 
 // The "regler" message of a setting, with the raw value.
 juce::var messageRegler (const Reglage&);
@@ -34,37 +28,81 @@ std::vector<Reglage> copierVers (const MembreVorlane& source, const std::vector<
 // A recall: each matched member gets its entry's eleven values.
 std::vector<Reglage> rappel (const Instantane&, const Rapprochement&);
 
-// Sends changes and keeps, for each, the values it replaced, as the members last reported them.
+// What a change did to each member it was meant for, in the order they came: set (at least
+// one setting queued), holding every value already (nothing to send), or lost (gone before
+// or during the sends: what it got is not counted).
+struct Bilan
+{
+    enum class Sort { deja, regle, perdu };
+
+    struct Membre
+    {
+        int numero;
+        juce::String piste;
+        Sort sort;
+    };
+
+    std::vector<Membre> membres;
+    int reglages = 0;   // settings queued
+
+    // Notes a member's outcome; lost outweighs set, which outweighs holding already.
+    void noter (int numero, const juce::String& piste, Sort);
+    void ajouter (const Bilan&);
+
+    int nombre (Sort) const;
+
+    // What a result line adds after its count: " Déjà réglé : membre 1. Perdu : membre 3 (Basse)."
+    // Empty when every member was set.
+    juce::String suite() const;
+};
+
+// Sends each setting whose member does not hold its value already, as the leader knows it, and
+// tells the leader's truth what was queued. A member whose send fails gets nothing more.
+// avant, when given, receives the value each setting queued replaced.
+using Envoyeur = std::function<bool (int numero, const juce::var& message)>;
+Bilan envoyerReglages (const std::vector<Reglage>&, Verite&, const Envoyeur&, std::vector<Reglage>* avant = nullptr);
+
+// Sends changes and keeps, for each, the values it replaced, as the leader held them true.
 class Edition
 {
 public:
-    // Sends one message to a member; false when it is gone or the send failed.
-    std::function<bool (int numero, const juce::var& message)> envoyer;
+    explicit Edition (Verite& v) : verite (v) {}
 
-    void appliquer (const std::vector<Reglage>& reglages, const std::vector<MembreVorlane>& membres);
+    // Sends one message to a member; false when it is gone or the send failed.
+    Envoyeur envoyer;
+
+    // An action's settings, undone together.
+    Bilan appliquer (const std::vector<Reglage>& reglages);
 
     // A change made of many sends, as a drag or a key on a control: the values it replaces are
-    // taken when it opens and kept once, when it closes.
-    void ouvrirGeste (const std::vector<int>& selection, int indice, const std::vector<MembreVorlane>& membres);
+    // taken when it opens and kept once, when it closes. A gesture that continues the one
+    // closed last (suite: the next press of a key held down), on the same parameter of the same
+    // members with nothing kept since, is the same step to undo.
+    void ouvrirGeste (const std::vector<int>& selection, int indice, bool suite);
     void envoyerGeste (double brut);
-    void fermerGeste();
+    // What the gesture did, since it opened.
+    Bilan fermerGeste();
 
     bool peutAnnuler() const noexcept   { return ! precedents.empty(); }
 
-    // Sends back the values the last change replaced; returns how many settings were sent.
-    int annuler();
+    // Sends back the values the last change replaced; none when there was nothing to undo.
+    std::optional<Bilan> annuler();
 
 private:
     void garder (std::vector<Reglage> avant);
 
     static constexpr size_t profondeur = 100;   // changes kept for undo
+    Verite& verite;
     std::vector<std::vector<Reglage>> precedents;
 
     struct Geste
     {
         int indice = -1;
-        std::vector<Reglage> avant;
-        bool envoye = false;
+        std::vector<int> selection;
+        std::vector<Reglage> avant;   // every selected member's value when the run began
+        std::vector<int> touches;     // the members something was queued for
+        Bilan bilan;
     };
     Geste geste;
+    std::optional<Geste> dernier;   // the gesture whose step is the last kept, which a run continues
 };

@@ -1,28 +1,39 @@
 #include "Instantane.h"
 
+#include "LectureJson.h"
+#include "Redaction.h"
+
 #include "processeur/Parametres.h"
+#include "processeur/Reglages.h"
 #include "processeur/Utf8.h"
+#include "programmes/commun/FichierSortie.h"
 #include "reseau/Messages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
 
 namespace
 {
-    juce::String guillemets (const juce::String& texte)
-    {
-        return utf8 ("\xc2\xab ") + texte + utf8 (" \xc2\xbb");
-    }
-
+    // As many digits as tell the value from its neighbours: 100,00000000000001 is out of a
+    // range that ends at 100.
     juce::String nombre (double v)
     {
-        return juce::String (v, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".").replaceCharacter ('.', ',');
+        char chiffres[400];
+        const auto fin = std::to_chars (chiffres, chiffres + sizeof (chiffres), v, std::chars_format::fixed).ptr;
+        return juce::String (chiffres, (size_t) (fin - chiffres)).replaceCharacter ('.', ',');
     }
 
     LectureInstantane refus (const juce::String& raison)
     {
         return { std::nullopt, utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ") + raison + "." };
+    }
+
+    // A raw value as a snapshot may hold it: a number within its parameter's range.
+    bool legale (size_t indice, double valeur)
+    {
+        const auto plage = *plageParametre (idsReglages()[indice]);
+        return std::isfinite (valeur) && valeur >= plage.start && valeur <= plage.end;
     }
 }
 
@@ -60,6 +71,12 @@ int indexReglage (const juce::String& id)
     const auto& ids = idsReglages();
     const auto trouve = std::find (ids.begin(), ids.end(), id);
     return trouve == ids.end() ? -1 : (int) std::distance (ids.begin(), trouve);
+}
+
+float gainBande (const Valeurs& valeurs, int bande)
+{
+    return gainCote ((float) valeurs[(size_t) indexReglage (idMono (bande))],
+                     (float) valeurs[(size_t) indexReglage (idElargir (bande))]);
 }
 
 std::optional<Valeurs> valeursDeListe (const juce::var& parametres)
@@ -121,7 +138,16 @@ Instantane Instantane::de (const std::vector<MembreVorlane>& membres)
     Instantane instantane;
 
     for (const auto& m : membres)
-        instantane.entrees.push_back ({ m.piste, m.logiciel, m.valeurs });
+    {
+        bool legales = true;
+        for (size_t i = 0; i < m.valeurs.size(); ++i)
+            legales = legales && legale (i, m.valeurs[i]);
+
+        if (legales)
+            instantane.entrees.push_back ({ m.piste, m.logiciel, m.valeurs });
+        else
+            instantane.ecartes.push_back (m.numero);
+    }
 
     return instantane;
 }
@@ -147,20 +173,25 @@ juce::String Instantane::versJson() const
            + "\n";
 }
 
-LectureInstantane Instantane::lire (const juce::String& json)
+LectureInstantane Instantane::lire (const void* donnees, size_t taille)
 {
-    juce::var racine;
+    if (taille > tailleMax)
+        return refus ("fichier de plus de " + juce::String ((int) (tailleMax >> 20)) + " Mio");
 
-    if (juce::JSON::parse (json, racine).failed() || ! racine.isObject())
-        return refus ("ce n'est pas du JSON valide");
+    const auto json = lireJson (static_cast<const char*> (donnees), taille);
+
+    if (json.erreur.isNotEmpty())
+        return refus ("ce n'est pas du JSON valide (" + json.erreur + ")");
+
+    const auto& racine = json.valeur;
 
     if (racine["format"].toString() != nomFormat)
-        return refus (utf8 ("ce n'est pas un instantan\xc3\xa9 Vorlane (format ") + guillemets (racine["format"].toString())
+        return refus (utf8 ("ce n'est pas un instantan\xc3\xa9 Vorlane (format ") + guillemets (citation (racine["format"].toString()))
                       + utf8 (", attendu ") + guillemets (nomFormat) + ")");
 
     const auto& version = racine["version"];
     if (! version.isInt() || (int) version != versionFormat)
-        return refus ("version " + guillemets (version.toString()) + " inconnue (attendue : "
+        return refus ("version " + guillemets (citation (version.toString())) + " inconnue (attendue : "
                       + juce::String (versionFormat) + ")");
 
     const auto* membres = racine["membres"].getArray();
@@ -192,7 +223,7 @@ LectureInstantane Instantane::lire (const juce::String& json)
             const auto plage = *plageParametre (id);
             const double valeur = (double) v;
 
-            if (! std::isfinite (valeur) || valeur < plage.start || valeur > plage.end)
+            if (! legale (i, valeur))
                 return refus (entree + " : " + id + " = " + nombre (valeur) + utf8 (" hors de la plage ")
                               + nombre (plage.start) + utf8 (" \xc3\xa0 ") + nombre (plage.end));
 
@@ -207,10 +238,32 @@ LectureInstantane Instantane::lire (const juce::String& json)
 
 juce::String Instantane::enregistrer (const juce::File& fichier) const
 {
-    if (fichier.replaceWithText (versJson(), false, false, "\n"))
+    if (remplacerParTexte (fichier, versJson()))
         return {};
 
-    return utf8 ("Erreur : impossible d'\xc3\xa9" "crire ") + guillemets (fichier.getFullPathName()) + ".";
+    return utf8 ("Erreur : impossible d'\xc3\xa9" "crire ") + guillemets (fichier.getFullPathName())
+           + (fichier.exists() ? utf8 (" ; le fichier existant est inchang\xc3\xa9.") : juce::String ("."));
+}
+
+juce::String Instantane::texteEnregistre (const juce::String& nomFichier) const
+{
+    const int n = (int) entrees.size();
+    auto t = utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : ") + juce::String (n) + (n > 1 ? " membres" : " membre")
+             + " dans " + guillemets (nomFichier) + ".";
+
+    if (! ecartes.empty())
+    {
+        juce::StringArray numeros;
+        for (const int numero : ecartes)
+            numeros.add (juce::String (numero));
+
+        const bool plusieurs = ecartes.size() > 1;
+        t << (plusieurs ? " Membres " : " Membre ") << numeros.joinIntoString (", ")
+          << (plusieurs ? utf8 (" non enregistr\xc3\xa9s : valeur hors plage ou non num\xc3\xa9rique.")
+                        : utf8 (" non enregistr\xc3\xa9 : valeur hors plage ou non num\xc3\xa9rique."));
+    }
+
+    return t;
 }
 
 LectureInstantane Instantane::charger (const juce::File& fichier)
@@ -218,63 +271,13 @@ LectureInstantane Instantane::charger (const juce::File& fichier)
     if (! fichier.existsAsFile())
         return { std::nullopt, "Erreur : fichier " + guillemets (fichier.getFullPathName()) + " introuvable." };
 
-    return lire (fichier.loadFileAsString());
-}
+    juce::FileInputStream flux (fichier);
+    juce::MemoryBlock octets;
 
-//==============================================================================
-Rapprochement Rapprochement::de (const Instantane& instantane, const std::vector<MembreVorlane>& membres)
-{
-    // Each track's entries in file order, taken one by one by its members in number order.
-    std::map<juce::String, std::vector<size_t>> parPiste;
-    for (size_t i = 0; i < instantane.entrees.size(); ++i)
-        parPiste[instantane.entrees[i].piste].push_back (i);
+    if (! flux.openedOk())
+        return { std::nullopt, "Erreur : fichier " + guillemets (fichier.getFullPathName()) + " illisible." };
 
-    auto tries = membres;
-    std::sort (tries.begin(), tries.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
-
-    Rapprochement r;
-    std::map<juce::String, size_t> pris;
-
-    for (const auto& m : tries)
-    {
-        const auto& entrees = parPiste[m.piste];
-        auto& n = pris[m.piste];
-
-        if (n < entrees.size())
-            r.paires.push_back ({ m.numero, entrees[n++] });
-        else
-            r.membresSansEntree.push_back (m.numero);
-    }
-
-    for (const auto& [piste, entrees] : parPiste)
-        for (size_t k = pris[piste]; k < entrees.size(); ++k)
-            r.entreesSansMembre.push_back (entrees[k]);
-
-    std::sort (r.entreesSansMembre.begin(), r.entreesSansMembre.end());
-    return r;
-}
-
-juce::String Rapprochement::texte (const Instantane& instantane) const
-{
-    auto t = utf8 ("Rappel : ") + juce::String ((int) paires.size())
-             + (paires.size() > 1 ? utf8 (" membres r\xc3\xa9gl\xc3\xa9s.") : utf8 (" membre r\xc3\xa9gl\xc3\xa9."));
-
-    if (! membresSansEntree.empty())
-    {
-        juce::StringArray numeros;
-        for (const int n : membresSansEntree)
-            numeros.add (juce::String (n));
-        t << utf8 (" Sans entr\xc3\xa9" "e : ") << (numeros.size() > 1 ? "membres " : "membre ")
-          << numeros.joinIntoString (", ") << ".";
-    }
-
-    if (! entreesSansMembre.empty())
-    {
-        juce::StringArray pistes;
-        for (const size_t i : entreesSansMembre)
-            pistes.add (guillemets (instantane.entrees[i].piste));
-        t << " Sans membre : " << pistes.joinIntoString (", ") << ".";
-    }
-
-    return t;
+    // One byte past the limit is enough to refuse the file, however large it is.
+    flux.readIntoMemoryBlock (octets, (ssize_t) tailleMax + 1);
+    return lire (octets.getData(), octets.getSize());
 }

@@ -59,3 +59,29 @@ TEST (Apercu, ShadesEachCellByItsBandsWidth)
     souris.cliquer (Apercu::cellule (apercu.getLocalBounds(), 2, 0, 0).getCentre());
     EXPECT_EQ (clics, (std::vector<int> { 4, 1 }));
 }
+
+// Hundreds of tracks in a small overview share each line of pixels: a click still selects one.
+TEST (Apercu, AClickInACrowdedOverviewSelectsOneRow)
+{
+    std::vector<MembreVorlane> membres;
+    for (int n = 1; n <= 400; ++n)
+        membres.push_back (membre (n, "Piste", { 0, 0, 0, 0 }, { 0, 0, 0, 0 }));
+
+    Apercu apercu;
+    apercu.setSize (500, 200);
+    apercu.afficher (membres, {});
+
+    std::vector<int> clics;
+    apercu.surClic = [&] (int numero, juce::ModifierKeys) { clics.push_back (numero); };
+    fenetre::Souris souris (apercu);
+
+    for (const int r : { 0, 157, 399 })
+    {
+        clics.clear();
+        const auto cellule = Apercu::cellule (apercu.getLocalBounds(), 400, r, 1);
+        souris.cliquer ({ cellule.getCentreX(), cellule.getY() + 0.5f });
+        ASSERT_EQ (clics.size(), 1u) << "row " << r;
+        // The row clicked, or one drawn on the same line of pixels.
+        EXPECT_EQ (Apercu::cellule (apercu.getLocalBounds(), 400, clics[0] - 1, 1).getY(), cellule.getY()) << "row " << r;
+    }
+}

@@ -1,4 +1,5 @@
 #include "commun/Texte.h"
+#include "editeur/Carte.h"
 #include "editeur/Fenetre.h"
 #include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/VorlaneProcessor.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #if ! defined (_WIN32)
@@ -68,6 +70,48 @@ namespace
             return -1.0;
         }
 
+        // A value of a member, as the window last heard it; -1 when it has no such member.
+        double vue (int numero, const juce::String& id)
+        {
+            for (const auto& m : fenetreChef.vorlanes())
+                if (m.numero == numero)
+                    return m.valeurs[(size_t) indexReglage (id)];
+            return -1.0;
+        }
+
+        // Sets a value on the members by number, then waits until the window has heard it.
+        bool mettre (const juce::String& id, const std::map<int, float>& valeurs)
+        {
+            for (const auto& [numero, v] : valeurs)
+                reglerBrut (processeurDe (numero).parametres, id, v);
+            return attendreQue ([&] { return std::all_of (valeurs.begin(), valeurs.end(), [&] (const auto& nv)
+                                                          { return vue (nv.first, id) == nv.second; }); }, 3000);
+        }
+
+        // The window's control of a parameter.
+        VorlaneEditor::Controle& controle (const juce::String& id)
+        {
+            for (auto& l : fenetreChef.limites)
+                if (l->parametre().getParameterID() == id)
+                    return *l;
+            for (auto* curseurs : { &fenetreChef.curseursElargir, &fenetreChef.curseursMono })
+                for (auto& c : *curseurs)
+                    if (c->parametre().getParameterID() == id)
+                        return *c;
+            throw std::runtime_error ("aucun contrôle");
+        }
+
+        // Types a value into a control's field and validates it.
+        void saisir (VorlaneEditor::Controle& c, const juce::String& texte)
+        {
+            c.grabKeyboardFocus();
+            ASSERT_TRUE (bureau.touche (KeyPress (KeyPress::returnKey)));
+            ASSERT_NE (c.saisie(), nullptr);
+            for (const auto ch : texte)
+                bureau.touche (KeyPress ((int) ch, {}, ch));
+            EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::returnKey)));
+        }
+
         // The processor of a member number, found by its track.
         VorlaneProcessor& processeurDe (int numero)
         {
@@ -83,6 +127,37 @@ namespace
         }
 
         static juce::Component* focus()   { return juce::Component::getCurrentlyFocusedComponent(); }
+
+       #if ! defined (_WIN32)
+        // A Vorlane on a raw socket, which does nothing but what the test does: it greets with a
+        // real member's list of parameters, so that the window takes it for one. The socket once
+        // the window lists it, or -1.
+        int vorlaneBrut (const char* piste, int tailleReception = 0)
+        {
+            const int s = socket (AF_INET, SOCK_STREAM, 0);
+            if (s >= 0 && tailleReception > 0)
+                setsockopt (s, SOL_SOCKET, SO_RCVBUF, &tailleReception, sizeof (tailleReception));
+
+            auto* bonjour = new juce::DynamicObject();
+            bonjour->setProperty ("type", "bonjour");
+            bonjour->setProperty ("plugin", "Vorlane");
+            bonjour->setProperty ("version", "1.0.0");
+            bonjour->setProperty ("piste", piste);
+            bonjour->setProperty ("parametres", fenetreChef.fiches().front().parametres);
+            const auto trame = essai::trame (juce::JSON::toString (juce::var (bonjour), true));
+            auto adresse = essai::adresseBoucle (quenmor::reseau::portReseau());
+            const auto avant = fenetreChef.vorlanes().size();
+
+            if (s >= 0 && connect (s, reinterpret_cast<sockaddr*> (&adresse), sizeof (adresse)) == 0
+                && send (s, trame.getData(), trame.getSize(), MSG_NOSIGNAL) == (ssize_t) trame.getSize()
+                && attendreQue ([&] { return fenetreChef.vorlanes().size() == avant + 1; }, 3000))
+                return s;
+
+            if (s >= 0)
+                close (s);
+            return -1;
+        }
+       #endif
 
         quenmor::reseau::Chef chef;
         FenetreChef fenetreChef { chef, 0, false };
@@ -159,6 +234,112 @@ TEST_F (FenetreChefOuverte, AControlUndoneBeforeTheMembersReportShowsTheValueSen
     EXPECT_EQ (mono.valeurAffichee(), 0.0);
 }
 
+// The first selected member already holds what the user sets: every other one still gets it,
+// whichever way it is set, and the announcement counts the members it was sent to.
+TEST_F (FenetreChefOuverte, AnEditReachesEveryMemberWhateverTheFirstHolds)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    struct Cas { const char* id; float premier, autres; int touche; const char* saisie; float cible; };
+    const Cas cas[] {
+        { "mono1", 100.0f, 0.0f, KeyPress::endKey, nullptr, 100.0f },
+        { "elargir2", 35.0f, 10.0f, 0, "35", 35.0f },
+        { "mono3", 0.0f, 60.0f, KeyPress::deleteKey, nullptr, 0.0f },   // back to the default
+        { "coupe2", 1500.0f, 800.0f, 0, "1,5 kHz", 1500.0f },
+    };
+
+    for (const auto& c : cas)
+    {
+        ASSERT_TRUE (mettre (c.id, { { 1, c.premier }, { 2, c.autres }, { 3, c.autres } }));
+        fenetreChef.selectionner ({ 1, 2, 3 });
+        auto& controle = this->controle (c.id);
+        annonces.clear();
+
+        if (c.saisie != nullptr)
+        {
+            saisir (controle, c.saisie);
+        }
+        else
+        {
+            controle.grabKeyboardFocus();
+            EXPECT_TRUE (bureau.touche (KeyPress (c.touche)));
+        }
+
+        EXPECT_TRUE (partout (c.id, c.cible)) << c.id;
+        EXPECT_EQ (controle.valeurAffichee(), c.cible) << c.id;
+        EXPECT_EQ (annonces.size(), 1) << c.id << ": " << annonces.joinIntoString ("|");
+        EXPECT_TRUE (annonces.joinIntoString ("|").endsWith (utf8 (", 2 membres. D\xc3\xa9j\xc3\xa0 r\xc3\xa9gl\xc3\xa9 : membre 1.")))
+            << annonces.joinIntoString ("|");
+    }
+}
+
+// "Grave en mono" then "Neutre" before any member reported the first: undoing "Neutre" puts
+// back what "Grave en mono" set, then undoing that puts back each member's own values.
+TEST_F (FenetreChefOuverte, UndoAfterTwoQuickActionsRestoresTheStateBetweenThem)
+{
+    ASSERT_TRUE (tousConnectes());
+    ASSERT_TRUE (mettre ("mono1", { { 1, 10.0f }, { 2, 20.0f }, { 3, 30.0f } }));
+    ASSERT_TRUE (mettre ("elargir3", { { 1, 40.0f }, { 2, 50.0f }, { 3, 60.0f } }));
+    fenetreChef.selectionner ({ 1, 2, 3 });
+    fenetreChef.liste.grabKeyboardFocus();
+
+    fenetreChef.graveEnMono();
+    fenetreChef.neutre();
+    ASSERT_TRUE (partout ("elargir3", 0.0f));
+
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    EXPECT_TRUE (partout ("mono1", 100.0f));
+    EXPECT_TRUE (attendreQue ([&] { return vue (1, "elargir3") == 40.0 && vue (2, "elargir3") == 50.0 && vue (3, "elargir3") == 60.0; }, 3000));
+
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    EXPECT_TRUE (attendreQue ([&] { return vue (1, "mono1") == 10.0 && vue (2, "mono1") == 20.0 && vue (3, "mono1") == 30.0; }, 3000))
+        << vue (1, "mono1") << " " << vue (2, "mono1") << " " << vue (3, "mono1");
+    EXPECT_FALSE (fenetreChef.boutonAnnuler.isEnabled());
+}
+
+// An arrow key held down while the members report: every press moves on from the value sent
+// last, and the whole run is one step to undo. Presses with the key released between them
+// are a step each.
+TEST_F (FenetreChefOuverte, AHeldArrowKeyMovesByEveryPressAndIsUndoneInOneStep)
+{
+    ASSERT_TRUE (tousConnectes());
+    ASSERT_TRUE (mettre ("mono1", { { 1, 10.0f }, { 2, 40.0f }, { 3, 70.0f } }));
+    fenetreChef.selectionner ({ 1, 2, 3 });
+    auto& mono = *fenetreChef.curseursMono[0];
+    mono.grabKeyboardFocus();
+
+    // As the system reports a key held down: down and pressed again and again, then up once.
+    auto* pair = bureau.getPeer();
+    constexpr int appuis = 12;
+    for (int i = 0; i < appuis; ++i)
+    {
+        pair->handleKeyUpOrDown (true);
+        EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::upKey)));
+        essai::laisserTourner (60);   // the members take it and report, some of them late
+    }
+    pair->handleKeyUpOrDown (false);
+
+    EXPECT_TRUE (partout ("mono1", 10.0f + appuis)) << vue (1, "mono1") << " " << vue (2, "mono1") << " " << vue (3, "mono1");
+
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    EXPECT_TRUE (attendreQue ([&] { return vue (1, "mono1") == 10.0 && vue (2, "mono1") == 40.0 && vue (3, "mono1") == 70.0; }, 3000))
+        << vue (1, "mono1") << " " << vue (2, "mono1") << " " << vue (3, "mono1");
+    EXPECT_FALSE (fenetreChef.boutonAnnuler.isEnabled());
+
+    // Two presses, each released: two steps.
+    mono.grabKeyboardFocus();
+    for (int i = 0; i < 2; ++i)
+    {
+        pair->handleKeyUpOrDown (true);
+        EXPECT_TRUE (bureau.touche (KeyPress (KeyPress::upKey)));
+        pair->handleKeyUpOrDown (false);
+    }
+    ASSERT_TRUE (partout ("mono1", 12.0f));
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    EXPECT_TRUE (partout ("mono1", 11.0f));
+    EXPECT_TRUE (fenetreChef.boutonAnnuler.isEnabled());
+}
+
 // The limits stop where the plug-in's map stops them: a factor 1.5 from their neighbours in
 // the order of their values, crossed or not, whether a key or a typed value moves them.
 TEST_F (FenetreChefOuverte, LimitsStopAFactorFromTheirNeighboursAsOnThePluginsMap)
@@ -205,6 +386,62 @@ TEST_F (FenetreChefOuverte, LimitsStopAFactorFromTheirNeighboursAsOnThePluginsMa
     }
 }
 
+// Equal limit values are told apart one way on the plug-in's map and in the window, whatever
+// order the limits had before: Home and End take each limit to the same place in both.
+TEST_F (FenetreChefOuverte, TiedLimitsGoWhereThePluginsMapTakesThem)
+{
+    ASSERT_TRUE (tousConnectes());
+    fenetreChef.selectionner ({ 1 });
+    auto& membre = processeurDe (1);
+
+    VorlaneProcessor plugin { VorlaneProcessor::Reseau::absent };
+    std::unique_ptr<VorlaneEditor> editeur { static_cast<VorlaneEditor*> (plugin.createEditor()) };
+    fenetre::Bureau bureauPlugin { *editeur };
+    auto& carte = *fenetre::enfants<VorlaneEditor::Carte> (*editeur).at (0);
+
+    struct Cas { std::array<float, 3> avant, egales; };
+    const Cas cas[] {
+        { { 800.0f, 120.0f, 5000.0f }, { 800.0f, 800.0f, 5000.0f } },
+        { { 2000.0f, 800.0f, 500.0f }, { 2000.0f, 2000.0f, 2000.0f } },
+    };
+
+    const auto mettreLimites = [] (juce::AudioProcessorValueTreeState& arbre, const std::array<float, 3>& v)
+    {
+        for (int k = 0; k < 3; ++k)
+            reglerBrut (arbre, idLimite (k + 1), v[(size_t) k]);
+    };
+
+    for (const auto& c : cas)
+        for (const int touche : { KeyPress::homeKey, KeyPress::endKey })
+            for (size_t k = 0; k < 3; ++k)
+            {
+                const auto id = idLimite ((int) k + 1);
+
+                // On the map, after the limits stood in another order.
+                mettreLimites (plugin.parametres, c.avant);
+                carte.suivre();
+                mettreLimites (plugin.parametres, c.egales);
+                carte.suivre();
+                size_t place = 0;
+                while (carte.parametreA (place) != k)
+                    ++place;
+                carte.limite (place).grabKeyboardFocus();
+                ASSERT_TRUE (bureauPlugin.touche (KeyPress (touche)));
+                const float surLaCarte = valeurBrute (*plugin.parametres.getParameter (id));
+
+                // In the window, on a member holding the same values.
+                mettreLimites (membre.parametres, c.egales);
+                ASSERT_TRUE (attendreQue ([&] { return vue (1, idLimite (1)) == c.egales[0] && vue (1, idLimite (2)) == c.egales[1]
+                                                       && vue (1, idLimite (3)) == c.egales[2]
+                                                       && fenetreChef.limites[k]->valeurAffichee() == c.egales[k]; }, 3000));
+                fenetreChef.limites[k]->grabKeyboardFocus();
+                ASSERT_TRUE (bureau.touche (KeyPress (touche)));
+                EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*membre.parametres.getParameter (id)) == surLaCarte; }, 3000))
+                    << id << (touche == KeyPress::endKey ? " End" : " Home") << " from " << c.egales[0] << ", " << c.egales[1]
+                    << ", " << c.egales[2] << ": map " << surLaCarte << ", window " << valeurBrute (*membre.parametres.getParameter (id));
+            }
+}
+
 TEST_F (FenetreChefOuverte, RecallsASnapshotOntoEveryMember)
 {
     ASSERT_TRUE (tousConnectes());
@@ -232,11 +469,150 @@ TEST_F (FenetreChefOuverte, RecallsASnapshotOntoEveryMember)
                                            && valeurBrute (*membres[1]->parametres.getParameter ("coupe2")) == 1500.0f
                                            && valeurBrute (*membres[2]->parametres.getParameter ("elargir4")) == 35.0f; }, 3000));
 
-    // A member that leaves goes from the list at once; the recall then finds its entry alone.
+    // A member that leaves goes from the list at once; the recall then finds its entry alone,
+    // and the others hold their values already: nothing is sent.
     membres.erase (membres.begin() + 1);
     ASSERT_TRUE (attendreQue ([&] { return fenetreChef.fiches().size() == 2; }, 3000));
     fenetreChef.rappelerDepuis (fichier.getFile());
-    EXPECT_EQ (fenetreChef.message(), utf8 ("Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans membre : \xc2\xab Voix \xc2\xbb."));
+    EXPECT_EQ (fenetreChef.message(), utf8 ("Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. D\xc3\xa9j\xc3\xa0 r\xc3\xa9gl\xc3\xa9s : membres ")
+                                          + juce::String (fenetreChef.vorlanes()[0].numero) + ", " + juce::String (fenetreChef.vorlanes()[1].numero)
+                                          + utf8 (". Sans membre : \xc2\xab Voix \xc2\xbb."));
+}
+
+// Two instances on one track, saved, then the session reopened with them greeting in the other
+// order: their numbers say nothing of which is which, so neither is set, and the result names
+// them; the track that has one instance gets its own values.
+TEST_F (FenetreChefOuverte, ARecallSetsNoInstanceItCannotTellApart)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    const auto ouvrir = [&] (float mono1)
+    {
+        auto p = std::make_unique<VorlaneProcessor>();
+        p->updateTrackProperties ({ "Basse", {} });
+        reglerBrut (p->parametres, "mono1", mono1);
+        const auto avant = fenetreChef.vorlanes().size();
+        const bool liste = attendreQue ([&] { return fenetreChef.vorlanes().size() == avant + 1
+                                                     && fenetreChef.vorlanes().back().piste == "Basse"
+                                                     && fenetreChef.vorlanes().back().valeurs[(size_t) indexReglage ("mono1")] == mono1; }, 5000);
+        return liste ? std::move (p) : nullptr;
+    };
+
+    // "Basse" is track 1 in the fixture; these are two more instances on it, greeting in turn.
+    membres.erase (membres.begin());
+    ASSERT_TRUE (attendreQue ([&] { return fenetreChef.vorlanes().size() == 2; }, 3000));
+    auto premiere = ouvrir (80.0f);
+    auto seconde = ouvrir (20.0f);
+    ASSERT_TRUE (premiere != nullptr && seconde != nullptr);
+    reglerBrut (membres[0]->parametres, "elargir4", 35.0f);   // "Voix"
+    ASSERT_TRUE (attendreQue ([&] { return valeurVue ("Voix", "elargir4") == 35.0; }, 3000));
+
+    const juce::TemporaryFile fichier (".json");
+    fenetreChef.enregistrerVers (fichier.getFile());
+
+    // Reopened: the second greets first this time, each with its saved value.
+    premiere.reset();
+    seconde.reset();
+    ASSERT_TRUE (attendreQue ([&] { return fenetreChef.vorlanes().size() == 2; }, 3000));
+    seconde = ouvrir (20.0f);
+    premiere = ouvrir (80.0f);
+    ASSERT_TRUE (premiere != nullptr && seconde != nullptr);
+
+    std::vector<int> tous;
+    for (const auto& m : fenetreChef.vorlanes())
+        tous.push_back (m.numero);
+    fenetreChef.selectionner (tous);
+    fenetreChef.neutre();
+    const auto mono1 = [] (const std::unique_ptr<VorlaneProcessor>& p) { return valeurBrute (*p->parametres.getParameter ("mono1")); };
+    ASSERT_TRUE (attendreQue ([&] { return mono1 (premiere) == 0.0f && mono1 (seconde) == 0.0f
+                                           && valeurVue ("Voix", "elargir4") == 0.0; }, 3000));
+
+    fenetreChef.rappelerDepuis (fichier.getFile());
+    EXPECT_TRUE (attendreQue ([&] { return valeurBrute (*membres[0]->parametres.getParameter ("elargir4")) == 35.0f; }, 3000));
+    essai::laisserTourner (300);
+    EXPECT_EQ (mono1 (premiere), 0.0f);
+    EXPECT_EQ (mono1 (seconde), 0.0f);
+    int piano = 0;
+    for (const auto& m : fenetreChef.vorlanes())
+        piano = m.piste == "Piano" ? m.numero : piano;
+    EXPECT_EQ (fenetreChef.message(), utf8 ("Rappel : 1 membre r\xc3\xa9gl\xc3\xa9. D\xc3\xa9j\xc3\xa0 r\xc3\xa9gl\xc3\xa9 : membre ")
+                                          + juce::String (piano)
+                                          + utf8 (". Basse : 2 instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es."));
+}
+
+#if ! defined (_WIN32)
+// A member whose connection breaks in the middle of an action is named, and not counted among
+// the members set.
+TEST_F (FenetreChefOuverte, AMemberLostDuringAnActionIsNamedNotCounted)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    const int perdu = vorlaneBrut ("Perdue");
+    ASSERT_GE (perdu, 0);
+    const int numero = fenetreChef.vorlanes().back().numero;
+
+    // Reset at once, and no turn of the message loop before the action: the leader learns
+    // it when its sends fail.
+    const linger sansAttente { 1, 0 };
+    setsockopt (perdu, SOL_SOCKET, SO_LINGER, &sansAttente, sizeof (sansAttente));
+    close (perdu);
+    juce::Thread::sleep (50);
+
+    fenetreChef.selectionner ({ 1, 2, 3, numero });
+    fenetreChef.graveEnMono();
+    EXPECT_EQ (fenetreChef.message(), "Grave en mono : 3 membres. Perdu : membre " + juce::String (numero) + " (Perdue).");
+    EXPECT_TRUE (partout ("mono1", 100.0f));
+}
+#endif
+
+
+// The save dialog asks about the name as typed; ".json" is added after. When that names a file
+// already there, the window asks about it before replacing it.
+TEST_F (FenetreChefOuverte, SavingUnderANameAsksAboutTheFileItWouldReplace)
+{
+    ASSERT_TRUE (tousConnectes());
+
+    const juce::TemporaryFile dossier;
+    ASSERT_TRUE (dossier.getFile().createDirectory());
+    const auto mix = dossier.getFile().getChildFile ("mix.json");
+    const auto question = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+
+    const struct { const char* nom; bool demande; int reponse; const char* ecrit; } cas[] {
+        { "mix",      true,  0, nullptr },      // "Annuler"
+        { "mix",      true,  1, "mix.json" },   // "Remplacer"
+        { "mix.json", false, 0, "mix.json" },   // the dialog asked about this very file
+        { "neuf",     false, 0, "neuf.json" },
+    };
+
+    for (const auto& c : cas)
+    {
+        ASSERT_TRUE (mix.replaceWithText ("ancien"));
+        fenetreChef.enregistrerSous (dossier.getFile().getChildFile (c.nom));
+
+        if (c.demande)
+        {
+            ASSERT_NE (question(), nullptr) << c.nom;
+            EXPECT_EQ (question()->getDescription(), utf8 ("Enregistrer l'instantan\xc3\xa9. \xc2\xab mix.json \xc2\xbb existe d\xc3\xa9j\xc3\xa0. "
+                                                           "Le remplacer ?"));   // as a screen reader gets it
+            EXPECT_EQ (mix.loadFileAsString(), "ancien") << "nothing written before the answer";
+            question()->exitModalState (c.reponse);
+            EXPECT_TRUE (attendreQue ([&] { return question() == nullptr; }, 2000)) << c.nom;
+        }
+        else
+        {
+            EXPECT_EQ (question(), nullptr) << c.nom;
+        }
+
+        if (c.ecrit == nullptr)
+        {
+            EXPECT_EQ (mix.loadFileAsString(), "ancien") << c.nom;
+            continue;
+        }
+
+        EXPECT_TRUE (attendreQue ([&] { return dossier.getFile().getChildFile (c.ecrit).loadFileAsString().contains ("vorlane-instantane"); }, 2000))
+            << c.nom;
+        EXPECT_EQ (fenetreChef.message(), utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 3 membres dans \xc2\xab ") + c.ecrit + utf8 (" \xc2\xbb."));
+    }
 }
 
 TEST_F (FenetreChefOuverte, FollowsTheMembersLive)
@@ -281,23 +657,8 @@ TEST_F (FenetreChefOuverte, KeepsItsPaceWhileAMemberStopsReadingThenDropsIt)
 {
     ASSERT_TRUE (tousConnectes());
 
-    const int muet = socket (AF_INET, SOCK_STREAM, 0);
+    const int muet = vorlaneBrut ("Muet", 4096);
     ASSERT_GE (muet, 0);
-    const int tailleReception = 4096;
-    setsockopt (muet, SOL_SOCKET, SO_RCVBUF, &tailleReception, sizeof (tailleReception));
-    auto adresse = essai::adresseBoucle (quenmor::reseau::portReseau());
-    ASSERT_EQ (connect (muet, reinterpret_cast<sockaddr*> (&adresse), sizeof (adresse)), 0);
-
-    // A real member's list of parameters, so that the window takes it for a Vorlane.
-    auto* bonjour = new juce::DynamicObject();
-    bonjour->setProperty ("type", "bonjour");
-    bonjour->setProperty ("plugin", "Vorlane");
-    bonjour->setProperty ("version", "1.0.0");
-    bonjour->setProperty ("piste", "Muet");
-    bonjour->setProperty ("parametres", fenetreChef.fiches().front().parametres);
-    const auto trame = essai::trame (juce::JSON::toString (juce::var (bonjour), true));
-    ASSERT_EQ (send (muet, trame.getData(), trame.getSize(), MSG_NOSIGNAL), (ssize_t) trame.getSize());
-    ASSERT_TRUE (attendreQue ([&] { return fenetreChef.vorlanes().size() == 4; }, 3000));
 
     // The message thread's pace, as the window's own timer sees it.
     struct Pouls : juce::Timer

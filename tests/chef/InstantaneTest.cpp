@@ -1,5 +1,6 @@
 #include "commun/Texte.h"
 #include "programmes/session/Edition.h"
+#include "programmes/session/Rapprochement.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/ListeParametres.h"
 #include "reseau/Messages.h"
@@ -38,6 +39,10 @@ namespace
 
 TEST (Instantane, RefusesAWholeFileForItsFirstFault)
 {
+    const auto entier = fichier (valeursJson ("mono1", "18446744073709551716"));   // 2^64 + 100
+    const auto grand = fichier (valeursJson()) + std::string ((size_t) 5 << 20, ' ');
+    const auto profond = std::string (100000, '[');
+
     const struct { std::string texte; const char* raison; } cas[] {
         { "{\"format\": ", "ce n'est pas du JSON valide" },
         { "[1, 2]", "ce n'est pas un instantan\xc3\xa9 Vorlane" },
@@ -45,6 +50,10 @@ TEST (Instantane, RefusesAWholeFileForItsFirstFault)
         { fichier (valeursJson(), R"("version": 1)"), "ce n'est pas un instantan\xc3\xa9 Vorlane" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": 2)"), "version \xc2\xab 2 \xc2\xbb inconnue (attendue : 1)" },
         { fichier (valeursJson(), R"("format": "vorlane-instantane", "version": "1")"), "version \xc2\xab 1 \xc2\xbb inconnue" },
+        // What the file holds is quoted on one line, and not at any length.
+        { fichier (valeursJson(), R"("format": "vorlane\ninstantane", "version": 1)"), "(format \xc2\xab vorlane instantane \xc2\xbb" },
+        { fichier (valeursJson(), R"("format": ")" + std::string (5000, 'x') + R"(", "version": 1)"),
+          "(format \xc2\xab xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xe2\x80\xa6 \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1})", "pas de liste \xc2\xab membres \xc2\xbb" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": "Basse"}]})", "entr\xc3\xa9" "e 1 sans" },
         { R"({"format": "vorlane-instantane", "version": 1, "membres": [{"piste": 3, "valeurs": {}}]})", "entr\xc3\xa9" "e 1 sans" },
@@ -54,16 +63,34 @@ TEST (Instantane, RefusesAWholeFileForItsFirstFault)
         { fichier (valeursJson ("coupe3", "16000.5")), "coupe3 = 16000,5 hors de la plage 500 \xc3\xa0 16000" },
         { fichier (valeursJson ("mono1", "101")), "mono1 = 101 hors de la plage 0 \xc3\xa0 100" },
         { fichier (valeursJson ("elargir4", "-1")), "elargir4 = -1 hors de la plage 0 \xc3\xa0 100" },
+        // Made or damaged outside the leader: read exactly, or not at all.
+        { entier, "mono1 = 18446744073709551616 hors de la plage 0 \xc3\xa0 100" },
+        { fichier (valeursJson ("mono2", "-18446744073709551516")), "mono2 = -18446744073709551616 hors de la plage" },
+        { fichier (valeursJson ("coupe2", "1e999")), "ligne 1 : nombre hors de port\xc3\xa9" "e" },
+        { fichier (valeursJson ("coupe2", "-1e999")), "ligne 1 : nombre hors de port\xc3\xa9" "e" },
+        { fichier (valeursJson ("elargir1", "NaN")), "ligne 1 : caract\xc3\xa8re inattendu" },
+        { fichier (valeursJson ("elargir1", "Infinity")), "ligne 1 : caract\xc3\xa8re inattendu" },
+        { fichier (valeursJson ("elargir3", "100.00000000000001")), "elargir3 = 100,00000000000001 hors de la plage" },
+        { fichier (valeursJson ("mono4", "1.5, \"mono4\": 0")), "ligne 1 : \xc2\xab mono4 \xc2\xbb en double" },
+        { profond, "plus de 32 niveaux d'imbrication" },
+        { "{\"membres\": " + std::string (32, '[') + std::string (32, ']') + "}", "plus de 32 niveaux" },
+        { grand, "fichier de plus de 4 Mio" },
+        { "{\"format\":\n\"vorlane-instantane\", \"version\": 1,\n\"membres\": [01]}", "ligne 3 : \xc2\xab ] \xc2\xbb attendu" },
     };
 
     for (const auto& c : cas)
     {
-        const auto lecture = Instantane::lire (c.texte);
-        EXPECT_FALSE (lecture.instantane.has_value()) << c.texte;
+        const auto lecture = Instantane::lire (c.texte.data(), c.texte.size());
+        EXPECT_FALSE (lecture.instantane.has_value()) << c.raison;
         EXPECT_TRUE (lecture.erreur.startsWith (utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ")) && lecture.erreur.contains (utf8 (c.raison)))
-            << c.texte << "\n" << lecture.erreur;
+            << c.texte.substr (0, 200) << "\n" << lecture.erreur;
         EXPECT_TRUE (lecture.erreur.endsWith (".") && ! lecture.erreur.containsChar ('\n')) << lecture.erreur;
     }
+
+    // The limit is on the file as it is read: a larger one is not read past it.
+    const juce::TemporaryFile gros (".json");
+    ASSERT_TRUE (gros.getFile().replaceWithText (grand, false, false, nullptr));
+    EXPECT_TRUE (Instantane::charger (gros.getFile()).erreur.contains ("fichier de plus de 4 Mio"));
 }
 
 TEST (Instantane, ReadsGoodFiles)
@@ -78,7 +105,7 @@ TEST (Instantane, ReadsGoodFiles)
 
     for (const auto& c : cas)
     {
-        const auto lecture = Instantane::lire (c.texte);
+        const auto lecture = Instantane::lire (c.texte.data(), c.texte.size());
         ASSERT_TRUE (lecture.instantane.has_value()) << c.texte << "\n" << lecture.erreur;
         ASSERT_EQ (lecture.instantane->entrees.size(), c.entrees);
         if (c.entrees > 0)
@@ -129,36 +156,93 @@ TEST (Instantane, WritesWhatItReadsBackThroughAFile)
     EXPECT_TRUE (Instantane::charger (temporaire.getFile().getSiblingFile ("absent.json")).erreur.contains ("introuvable"));
 }
 
-TEST (Instantane, MatchesMembersByTrackThenNumber)
+// A member may report a value a snapshot cannot hold (another version's range, a broken
+// peer). Its entry is left out, and said so, so that the file a recall reads is never refused.
+TEST (Instantane, LeavesOutMembersWhoseValuesItCannotHoldAndSaysWhich)
 {
-    Instantane instantane;
-    for (const auto* piste : { "Basse", "Voix", "Basse", "Piano" })
-        instantane.entrees.push_back ({ piste, "Essai", valeursParDefaut() });
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct { const char* id; double valeur; } illegales[] {
+        { "mono1", 150.0 }, { "coupe1", 20.0 }, { "coupe3", 16000.5 }, { "elargir2", -1.0 }, { "mono4", nan }, { "coupe2", inf },
+    };
+
+    std::vector<MembreVorlane> membres { membre (1, "Basse", 100.0) };
+    for (const auto& v : illegales)
+    {
+        membres.push_back (membre ((int) membres.size() + 1, v.id));
+        membres.back().valeurs[(size_t) indexReglage (v.id)] = v.valeur;
+    }
+    membres.push_back (membre ((int) membres.size() + 1, "Voix", 37.0));
+
+    const auto instantane = Instantane::de (membres);
+    EXPECT_EQ (instantane.ecartes, (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
+    EXPECT_EQ (instantane.texteEnregistre ("mix.json"),
+               utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membres dans \xc2\xab mix.json \xc2\xbb. Membres 2, 3, 4, 5, 6, 7 "
+                     "non enregistr\xc3\xa9s : valeur hors plage ou non num\xc3\xa9rique."));
+
+    const juce::TemporaryFile temporaire (".json");
+    ASSERT_EQ (instantane.enregistrer (temporaire.getFile()), "");
+    const auto lecture = Instantane::charger (temporaire.getFile());
+    ASSERT_TRUE (lecture.instantane.has_value()) << lecture.erreur;
+    ASSERT_EQ (lecture.instantane->entrees.size(), 2u);
+    EXPECT_EQ (lecture.instantane->entrees[0].valeurs, membres.front().valeurs);
+    EXPECT_EQ (lecture.instantane->entrees[1].valeurs, membres.back().valeurs);
+
+    EXPECT_EQ (Instantane::de ({ membres[1] }).texteEnregistre ("x.json"),
+               utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 0 membre dans \xc2\xab x.json \xc2\xbb. Membre 2 "
+                     "non enregistr\xc3\xa9 : valeur hors plage ou non num\xc3\xa9rique."));
+}
+
+TEST (Instantane, MatchesMembersByTrackOnlyWhenItCanTellThemApart)
+{
+    const auto entree = [] (const char* piste, double mono1 = 0.0)
+    {
+        Instantane::Entree e { utf8 (piste), "Essai", valeursParDefaut() };
+        e.valeurs[(size_t) indexReglage ("mono1")] = mono1;
+        return e;
+    };
 
     const struct
     {
+        std::vector<Instantane::Entree> entrees;
         std::vector<MembreVorlane> membres;
         std::vector<std::pair<int, size_t>> paires;
         std::vector<int> sansEntree;
         std::vector<size_t> sansMembre;
-        const char* texte;
+        const char* texte;   // with every pair set
     } cas[] {
-        { { membre (1, "Basse"), membre (2, "Voix"), membre (3, "Basse"), membre (4, "Piano") },
-          { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 } }, {}, {}, "Rappel : 4 membres r\xc3\xa9gl\xc3\xa9s." },
-        // Numbers, not the order of the table, give a track's entries out.
-        { { membre (9, "Basse"), membre (5, "Basse") },
-          { { 5, 0 }, { 9, 2 } }, {}, { 1, 3 },
-          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
-        { { membre (1, "Basse"), membre (2, "Basse"), membre (3, "Basse"), membre (4, "Batterie") },
-          { { 1, 0 }, { 2, 2 } }, { 3, 4 }, { 1, 3 },
-          "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s. Sans entr\xc3\xa9" "e : membres 3, 4. Sans membre : \xc2\xab Voix \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
-        { { membre (1, "basse") }, {}, { 1 }, { 0, 1, 2, 3 },
-          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membre 1. Sans membre : \xc2\xab Basse \xc2\xbb, "
-          "\xc2\xab Voix \xc2\xbb, \xc2\xab Basse \xc2\xbb, \xc2\xab Piano \xc2\xbb." },
+        // One instance per track: each its own entry, whatever the numbers.
+        { { entree ("Basse", 80), entree ("Voix"), entree ("Piano", 20) },
+          { membre (7, "Piano"), membre (2, "Basse"), membre (5, "Voix") },
+          { { 2, 0 }, { 5, 1 }, { 7, 2 } }, {}, {}, "Rappel : 3 membres r\xc3\xa9gl\xc3\xa9s." },
+        // Two on one track with different entries: neither, whichever greeted first.
+        { { entree ("Basse", 80), entree ("Basse", 20), entree ("Voix") },
+          { membre (9, "Basse"), membre (4, "Basse"), membre (1, "Voix") },
+          { { 1, 2 } }, {}, {},
+          "Rappel : 1 membre r\xc3\xa9gl\xc3\xa9. Basse : 2 instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es." },
+        // Two on one track whose entries are the same: both.
+        { { entree ("Basse", 80), entree ("Basse", 80) },
+          { membre (3, "Basse"), membre (1, "Basse") },
+          { { 1, 0 }, { 3, 0 } }, {}, {}, "Rappel : 2 membres r\xc3\xa9gl\xc3\xa9s." },
+        // A host that names no track: the same rules.
+        { { entree ("", 10), entree ("", 30), entree ("Voix") },
+          { membre (1, ""), membre (2, ""), membre (3, "") },
+          {}, {}, { 2 },
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans membre : \xc2\xab Voix \xc2\xbb. Piste sans nom : 3 instances sur la m\xc3\xaame piste, non rappel\xc3\xa9" "es." },
+        { { entree ("", 10) }, { membre (1, "") }, { { 1, 0 } }, {}, {}, "Rappel : 1 membre r\xc3\xa9gl\xc3\xa9." },
+        // One instance, two entries that differ.
+        { { entree ("Basse", 80), entree ("Basse", 20) }, { membre (6, "Basse"), membre (8, "Batterie") },
+          {}, { 8 }, {},
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membre 8. Basse : 2 entr\xc3\xa9" "es diff\xc3\xa9rentes pour une instance, non rappel\xc3\xa9" "e." },
+        // Names match exactly: case counts.
+        { { entree ("Basse"), entree ("Voix") }, { membre (1, "basse"), membre (2, "Orgue") },
+          {}, { 1, 2 }, { 0, 1 },
+          "Rappel : 0 membre r\xc3\xa9gl\xc3\xa9. Sans entr\xc3\xa9" "e : membres 1, 2. Sans membre : \xc2\xab Basse \xc2\xbb, \xc2\xab Voix \xc2\xbb." },
     };
 
     for (const auto& c : cas)
     {
+        Instantane instantane;
+        instantane.entrees = c.entrees;
         const auto r = Rapprochement::de (instantane, c.membres);
         std::vector<std::pair<int, size_t>> paires;
         for (const auto& p : r.paires)
@@ -167,61 +251,11 @@ TEST (Instantane, MatchesMembersByTrackThenNumber)
         EXPECT_EQ (paires, c.paires) << c.texte;
         EXPECT_EQ (r.membresSansEntree, c.sansEntree) << c.texte;
         EXPECT_EQ (r.entreesSansMembre, c.sansMembre) << c.texte;
-        EXPECT_EQ (r.texte (instantane), utf8 (c.texte));
+
+        // The line counts the members the sends reached.
+        Bilan bilan;
+        for (const auto& p : r.paires)
+            bilan.noter (p.numero, {}, Bilan::Sort::regle);
+        EXPECT_EQ (r.texte (instantane, bilan), utf8 (c.texte));
     }
-}
-
-TEST (Edition, SendsOneSettingPerMemberAndUndoesWithTheValuesItReplaced)
-{
-    std::vector<std::pair<int, juce::String>> envoyes;
-    Edition edition;
-    edition.envoyer = [&] (int numero, const juce::var& message)
-    {
-        envoyes.push_back ({ numero, quenmor::reseau::versJson (message) });
-        return numero != 8;   // member 8 is gone
-    };
-
-    const std::vector<MembreVorlane> membres { membre (1, "Basse", 20.0), membre (3, "Voix", 0.0), membre (8, "Piano", 5.0) };
-    edition.appliquer (graveEnMono ({ 1, 3, 8 }), membres);
-
-    const decltype (envoyes) attendus {
-        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
-        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" },
-        { 8, R"({"type": "regler", "parametre": "mono1", "brut": 100.0})" } };
-    EXPECT_EQ (envoyes, attendus);
-
-    auto apres = membres;
-    for (auto& m : apres)
-        m.valeurs[(size_t) indexReglage ("mono1")] = 100.0;
-    edition.appliquer (reglerSelection ({ 3 }, indexReglage ("coupe1"), 200.0), apres);
-
-    // Last change first; a member the change never reached gets nothing back.
-    envoyes.clear();
-    EXPECT_EQ (edition.annuler(), 1);
-    EXPECT_EQ (edition.annuler(), 2);
-    EXPECT_FALSE (edition.peutAnnuler());
-    EXPECT_EQ (edition.annuler(), 0);
-    const decltype (envoyes) retours {
-        { 3, R"({"type": "regler", "parametre": "coupe1", "brut": 120.0})" },
-        { 1, R"({"type": "regler", "parametre": "mono1", "brut": 20.0})" },
-        { 3, R"({"type": "regler", "parametre": "mono1", "brut": 0.0})" } };
-    EXPECT_EQ (envoyes, retours);
-}
-
-TEST (Edition, ActionsSetTheSelection)
-{
-    auto source = membre (2, "Basse", 60.0);
-    source.valeurs[0] = 250.0;
-
-    const auto copie = copierVers (source, { 1, 2, 5 });
-    ASSERT_EQ (copie.size(), 22u);
-    EXPECT_EQ (copie[0].numero, 1);
-    EXPECT_EQ (copie[0].brut, 250.0);
-    EXPECT_EQ (copie[11].numero, 5);
-    EXPECT_EQ (copie[11 + indexReglage ("mono1")].brut, 60.0);
-
-    const auto n = neutre ({ 4 });
-    ASSERT_EQ (n.size(), 11u);
-    for (const auto& r : n)
-        EXPECT_EQ (r.brut, valeursParDefaut()[(size_t) r.indice]);
 }

@@ -143,3 +143,37 @@ TEST_F (Audition, ClosingTheWindowEndsTheListen)
     editeur.reset();
     EXPECT_EQ (ecoute(), EcouteBande {});
 }
+
+// A mono track has no side, and the plug-in passes it through untouched: no band is heard
+// alone there, so the window claims no listen and tells screen readers nothing.
+TEST_F (Audition, NothingIsListenedToOnAMonoTrack)
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (processeur.setBusesLayout ({ { mono }, { mono } }));
+
+    cliquer (bande (1), true);
+    curseurs[0]->grabKeyboardFocus();
+    EXPECT_FALSE (bureau.touche (KeyPress ('s', aucune, 's')));
+    EXPECT_FALSE (bureau.touche (KeyPress ('S', majuscule, 'S')));
+
+    // The menu's listening items are greyed: a screen reader finds only "Tout écouter".
+    bureau.cliquer (carte, bande (2), droit);
+    juce::StringArray titres;
+    for (auto* element : elementsDuMenu())
+        titres.add (element->getTitle());
+    EXPECT_EQ (titres.joinIntoString ("|"), utf8 (u8"Tout \u00e9couter"));
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    EXPECT_EQ (processeur.ecouteChoisie.load(), EcouteBande {});
+    EXPECT_TRUE (annonces.isEmpty()) << annonces.joinIntoString ("|");
+
+    // A listen chosen on a stereo layout is not claimed once the layout turns mono.
+    const auto stereo = juce::AudioChannelSet::stereo();
+    ASSERT_TRUE (processeur.setBusesLayout ({ { stereo }, { stereo } }));
+    cliquer (bande (1), true);
+    ASSERT_EQ (ecoute(), seule (1));
+    ASSERT_TRUE (processeur.setBusesLayout ({ { mono }, { mono } }));
+    const auto image = fenetre::rendre (carte);
+    ASSERT_TRUE (processeur.setBusesLayout ({ { stereo }, { stereo } }));
+    EXPECT_FALSE (fenetre::identiques (image, fenetre::rendre (carte))) << "the map shows the listen on a mono track";
+}

@@ -63,6 +63,14 @@ void AudioHote::jouer()
             ++bilan.valeurs;
         }
 
+        const bool contourne = blocsJoues / 50 % 2 == 1;
+        if (auto* bypass = plugin.getBypassParameter(); bypass != nullptr && contourne != (bypass->getValue() >= 0.5f))
+        {
+            bypass->setValue (contourne ? 1.0f : 0.0f);
+            ++bilan.valeurs;
+        }
+        bilan.contournes += contourne ? 1 : 0;
+
         plugin.processBlock (tampon, midi);
         ++blocsJoues;
 

@@ -10,7 +10,7 @@
 // The audio thread of a host. It streams noise through a hosted plug-in in blocks of 512
 // samples and, right before each process call and on the same thread, sets hosted parameters
 // as a DAW delivers automation: JUCE's VST3 hosting hands them to the plug-in inside that
-// process call. The allocation and lock counter watches the thread and counts only what has
+// process call. The host's bypass goes on and off every 50 blocks. The allocation and lock counter watches the thread and counts only what has
 // the plug-in's code on its stack, not the host's own work.
 class AudioHote
 {
@@ -18,6 +18,7 @@ public:
     struct Bilan
     {
         int blocs = 0, valeurs = 0;   // process calls, parameter values delivered
+        int contournes = 0;           // process calls with the host's bypass on
         int allocations = 0, verrous = 0;
         std::vector<Appel> appels;    // each distinct stack counted, with its number of calls
         int perdus = 0;               // calls whose stack found no place among them

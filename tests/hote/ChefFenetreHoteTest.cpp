@@ -1,7 +1,8 @@
 // Vorlane Chef, the built leader window in a process of its own, with three instances of the
 // built plug-in hosted here as a DAW hosts them, each on its track. Everything is done as a user
 // does it, with real keys and clicks through the X server: the whole session's bass made mono
-// from the keyboard and undone, then a snapshot saved, everything reset and the snapshot recalled.
+// from the keyboard, though the first track's is already, and undone, then a snapshot saved,
+// everything reset and the snapshot recalled.
 
 #include "commun/Attente.h"
 #include "commun/Processus.h"
@@ -72,8 +73,13 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     Processus fenetre ({ VORLANE_CHEF_FENETRE }, { "PATH=/nonexistent" });
 
     const char* const noms[] { "Basse", "Voix", "Piano" };
+    const char* const titres[] { "Vorlane Chef (1 membre)", "Vorlane Chef (2 membres)", "Vorlane Chef (3 membres)" };
     std::array<Piste, 3> pistes;
+    FenetreEcran chef;
+    ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre ("Vorlane Chef"); return chef.id != 0; }, delaiMs));
 
+    // Each instance joins once the one before is listed: they are members 1, 2 and 3. The
+    // first one's bass is mono already.
     for (size_t i = 0; i < pistes.size(); ++i)
     {
         auto& p = pistes[i];
@@ -85,21 +91,22 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
         ASSERT_NE (p.mono, nullptr);
         ASSERT_NE (p.elargir, nullptr);
         p.elargir->setValueNotifyingHost (0.2f + 0.3f * (float) i);
+        p.mono->setValueNotifyingHost (i == 0 ? 1.0f : 0.0f);
         p.gestes = std::make_unique<Gestes> (p.mono->getParameterIndex());
         p.instance->addListener (p.gestes.get());
+        ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre (titres[i]); return chef.id != 0; }, delaiMs))
+            << "the window never listed instance " << i + 1;
     }
 
     const auto partout = [&] (const std::function<bool (const Piste&)>& condition)
     {
         return attendreQue ([&] { return std::all_of (pistes.begin(), pistes.end(), condition); }, delaiMs);
     };
-
-    FenetreEcran chef;
-    ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre ("Vorlane Chef (3 membres)"); return chef.id != 0; }, delaiMs))
-        << "the window never listed the three instances";
+    const auto monoAvant = [&] (const Piste& p) { return &p == &pistes[0] ? 1.0f : 0.0f; };
 
     // The list has the keyboard: Ctrl+A, then Tab past the three limits and the first band's
-    // Élargir to its Mono, End.
+    // Élargir to its Mono, End. The control shows the first track's value, 100 % already: the
+    // other two still get it, each as a host gesture.
     ASSERT_TRUE (focaliserEcran (chef.x + chef.largeur / 2, chef.y + chef.hauteur / 2)) << "no X display with the test extension";
     ASSERT_TRUE (taperEcran (XK_a, { XK_Control_L }));
     for (int i = 0; i < 5; ++i)
@@ -109,12 +116,15 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     EXPECT_TRUE (partout ([] (const Piste& p) { return p.mono->getValue() == 1.0f; }));
     for (const auto& p : pistes)
     {
-        EXPECT_GE (p.gestes->debuts, 1) << "the change came as no host gesture";
+        if (&p == &pistes[0])
+            EXPECT_EQ (p.gestes->debuts, 0) << "a gesture for a track that held the value";
+        else
+            EXPECT_GE (p.gestes->debuts, 1) << "the change came as no host gesture";
         EXPECT_TRUE (attendreQue ([&] { return p.gestes->fins == p.gestes->debuts; }, delaiMs));
     }
 
     ASSERT_TRUE (taperEcran (XK_z, { XK_Control_L }));
-    EXPECT_TRUE (partout ([] (const Piste& p) { return p.mono->getValue() == 0.0f; }));
+    EXPECT_TRUE (partout ([&] (const Piste& p) { return p.mono->getValue() == monoAvant (p); }));
 
     // The two snapshot buttons, at the right of the window's header.
     const juce::Point<int> enregistrer (chef.x + chef.largeur - 235, chef.y + 22), rappeler (chef.x + chef.largeur - 72, chef.y + 22);
@@ -140,7 +150,7 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     EXPECT_TRUE (partout ([&] (const Piste& p)
     {
         const auto i = (size_t) (&p - pistes.data());
-        return std::abs (p.elargir->getValue() - (0.2f + 0.3f * (float) i)) < 1e-4f && p.mono->getValue() == 0.0f;
+        return std::abs (p.elargir->getValue() - (0.2f + 0.3f * (float) i)) < 1e-4f && p.mono->getValue() == monoAvant (p);
     }));
 
     // Closed as a window manager closes it, with the instances still connected.

@@ -1,7 +1,7 @@
 // vorlane-temps-reel: what a built Vorlane bundle does on the host's audio thread. Plays it
 // as a DAW does for a few seconds, automation of every parameter delivered in each process
-// call, the window open or not, and counts the heap calls and locks made with the plug-in's
-// code on the stack, per second of audio.
+// call, the host's bypass switched on and off, the window open or not, and counts the heap
+// calls and locks made with the plug-in's code on the stack, per second of audio.
 //
 //   vorlane-temps-reel [--editeur] [--secondes N] [BUNDLE.vst3]
 
@@ -88,7 +88,8 @@ int main (int argc, char* argv[])
               << juce::String (duree, 1).replaceCharacter ('.', ',') << utf8 (" s d'audio \xc3\xa0 48 kHz en blocs de 512, fen\xc3\xaatre ")
               << utf8 (avecEditeur ? "ouverte" : "ferm\xc3\xa9" "e")
               << utf8 (", automation de tous les param\xc3\xa8tres dans les appels de traitement") << "\n"
-              << "  appels de traitement : " << bilan.blocs << " ; valeurs d'automation : " << bilan.valeurs << "\n"
+              << "  appels de traitement : " << bilan.blocs << utf8 (", dont contourn\xc3\xa9s par l'h\xc3\xb4te : ")
+              << bilan.contournes << " ; valeurs d'automation : " << bilan.valeurs << "\n"
               << "  allocations du plug-in : " << parSeconde (bilan.allocations, duree) << "\n"
               << "  verrous du plug-in : " << parSeconde (bilan.verrous, duree) << "\n"
               << "    verrou d'appel de JUCE (un par bloc) : " << rappels << "\n"

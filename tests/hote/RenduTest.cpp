@@ -234,6 +234,37 @@ TEST_F (Rendu, FailedWriteOfTheOutputFailsAndLeavesAnExistingFileAlone)
     }
 }
 
+// The same for the report, written once the audio is in place: a file of a few samples, so
+// that only the report outgrows the limit.
+TEST_F (Rendu, FailedWriteOfTheReportFailsAndLeavesAnExistingReportAlone)
+{
+    ecrireWav (fichier ("court.wav"), bruitStereo (0.0002, 48000.0), 48000.0);
+    const std::vector<std::string> arguments { "--rapport", "rapport.json", "court.wav", "x.wav" };
+    juce::StringArray memes;
+    for (const auto& a : arguments)
+        memes.add (a);
+    const auto complete = lancer (memes);
+    ASSERT_EQ (complete.code, 0) << complete.sortie;
+    const auto taille = (rlim_t) fichier ("rapport.json").getSize();
+    ASSERT_GT (taille, (rlim_t) fichier ("x.wav").getSize() + 100);
+
+    const std::string ancien = "{\"ancien\": true}\r\n";
+    const rlim_t limites[] { taille / 2, taille - 1 };
+
+    for (const auto limite : limites)
+    {
+        ASSERT_TRUE (fichier ("rapport.json").replaceWithData (ancien.data(), ancien.size()));
+        const auto e = lancerLimite (arguments, limite);
+        EXPECT_EQ (e.code, 1) << limite << ": " << e.sortie;
+        EXPECT_TRUE (e.sortie.trimEnd().fromLastOccurrenceOf ("\n", false, false)
+                         .startsWith (utf8 ("vorlane-rendu : impossible d'écrire le rapport : "))) << limite << ": " << e.sortie;
+        juce::MemoryBlock lu;
+        ASSERT_TRUE (fichier ("rapport.json").loadFileAsData (lu));
+        EXPECT_EQ (lu.toString().toStdString(), ancien) << limite;
+        EXPECT_EQ (dossier.getFile().findChildFiles (juce::File::findFiles, false, "*rapport_temp*").size(), 0) << limite;
+    }
+}
+
 TEST_F (Rendu, VersionIsTheBuildsOwn)
 {
     const auto e = lancer ({ "--version" });
@@ -244,7 +275,9 @@ TEST_F (Rendu, VersionIsTheBuildsOwn)
 TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
 {
     const auto entree = demo().getFullPathName();
-    const auto e = lancer ({ entree, "sortie.wav", "mono1=150", "coupe1=10", "coupe3=20000", "elargir2=-5", "mono2=50", "coupe2=8000" });
+    // A million is clamped as 999999 is, not taken for no value at all.
+    const auto e = lancer ({ entree, "sortie.wav", "mono1=150", "coupe1=10", "coupe3=20000", "elargir2=-5", "mono2=50", "coupe2=8000",
+                             "elargir4=1000000", "mono3=999999" });
     ASSERT_EQ (e.code, 0) << e.sortie;
 
     const char* const avertissements[] {
@@ -252,6 +285,8 @@ TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
         "vorlane-rendu : attention : coupe1=10 est hors de la plage 30 Hz à 2,0 kHz : valeur utilisée 30 Hz",
         "vorlane-rendu : attention : coupe3=20000 est hors de la plage 500 Hz à 16 kHz : valeur utilisée 16 kHz",
         "vorlane-rendu : attention : elargir2=-5 est hors de la plage 0 % à 100 % : valeur utilisée 0 %",
+        "vorlane-rendu : attention : elargir4=1000000 est hors de la plage 0 % à 100 % : valeur utilisée 100 %",
+        "vorlane-rendu : attention : mono3=999999 est hors de la plage 0 % à 100 % : valeur utilisée 100 %",
     };
     for (const auto* a : avertissements)
         EXPECT_TRUE (e.sortie.contains (utf8 (a))) << a << "\n" << e.sortie;
@@ -260,9 +295,11 @@ TEST_F (Rendu, ValueOutsideItsRangeIsClampedWithAWarningNamingTheValueUsed)
     int lignes = 0;
     for (const auto& ligne : juce::StringArray::fromLines (e.sortie))
         lignes += ligne.contains ("attention") ? 1 : 0;
-    EXPECT_EQ (lignes, 4) << e.sortie;
+    EXPECT_EQ (lignes, 6) << e.sortie;
 
     EXPECT_TRUE (e.sortie.contains (utf8 ("Grave : mono : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Aigu : élargir : 100 %")));
+    EXPECT_TRUE (e.sortie.contains (utf8 ("Haut-médium : mono : 100 %")));
     EXPECT_TRUE (e.sortie.contains (utf8 ("Limite haut-médium / aigu : 16 kHz")));
     EXPECT_TRUE (e.sortie.contains (utf8 ("Bas-médium : mono : 50 %")));
 }

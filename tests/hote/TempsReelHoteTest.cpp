@@ -1,6 +1,6 @@
 // The built plug-in played as a DAW plays it, every thread at once, with the allocation and
 // lock counter on the host's audio thread: automation of all eleven parameters delivered in
-// each process call, the editor open and painting, Auto listening then computing, a leader
+// each process call, the host's bypass switched on and off, the editor open and painting, Auto listening then computing, a leader
 // sending "regler", track renames, and the state saved and loaded on another thread.
 
 #include "commun/Pile.h"
@@ -129,6 +129,7 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     EXPECT_GE (gestes.compte.load(), 5) << "the leader's settings did not arrive";
     EXPECT_GE (chargements.load(), 10);
     EXPECT_GE (bilan.blocs, 6 * 48000 / 512) << "Auto's six seconds of sound, in blocks of 512 at 48 kHz";
+    EXPECT_GE (bilan.contournes, bilan.blocs / 3) << "bypassed half the time";
 
     // Every call the counter saw, by the stack it came from.
     int rappels = 0, ecouteurs = 0;

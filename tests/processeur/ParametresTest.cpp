@@ -121,6 +121,49 @@ TEST (Parametres, TypedValues)
         EXPECT_EQ (lireSaisie (c.texte, c.unite), c.valeur) << c.texte;
 }
 
+// The one reading of a bare number, which the console's values go through too: exact, and
+// nothing rather than infinity past a double's range.
+TEST (Parametres, TypedNumbers)
+{
+    const auto trois = std::string (310, '9'), loin = "1" + std::string (308, '0');
+    struct Cas { std::string texte; std::optional<double> valeur; };
+    const Cas cas[] {
+        { "250", 250.0 },   { "-0,5", -0.5 },   { "+7.", 7.0 },   { ".5", 0.5 },   { "0,1", 0.1 },
+        { "18446744073709551716", 18446744073709551716.0 },
+        { "9007199254740993", 9007199254740992.0 },               // the nearest double, ties to even
+        { loin, 1e308 },
+        { trois, {} },      { "-" + trois, {} },
+        { "", {} },         { "-", {} },        { ".", {} },      { "1e3", {} },   { "1 000", {} },
+        { " 5", {} },       { "5 ", {} },       { "0x10", {} },   { "inf", {} },   { "1,2.3", {} },
+    };
+
+    for (const auto& c : cas)
+        EXPECT_EQ (lireNombre (c.texte), c.valeur) << c.texte;
+}
+
+// What programs hand to a parameter's text reading, as the renderer does: every float reads
+// back as itself, the huge ones included, since the text never takes an exponent.
+TEST (Parametres, ExactTextReadsBackToTheSameValue)
+{
+    const std::pair<float, Unite> cas[] {
+        { 4870.0f, Unite::hertz },   { 33.0f, Unite::pourcent },     { 1000000.0f, Unite::pourcent },
+        { 999999.0f, Unite::pourcent }, { 1234.4f, Unite::hertz },  { 0.1f, Unite::pourcent },
+        { -5.0f, Unite::pourcent },  { 1e30f, Unite::hertz },        { 3e-20f, Unite::pourcent },
+        { -0.0f, Unite::pourcent },  { std::numeric_limits<float>::max(), Unite::hertz },
+    };
+
+    for (const auto& [valeur, unite] : cas)
+    {
+        const auto texte = texteExact (valeur, unite);
+        EXPECT_EQ (lireSaisie (texte, unite), valeur) << texte;
+        EXPECT_FALSE (texte.containsAnyOf ("eE")) << texte;
+    }
+
+    EXPECT_EQ (texteExact (4870.0f, Unite::hertz), "4870 Hz");
+    EXPECT_EQ (texteExact (33.0f, Unite::pourcent), "33 %");
+    EXPECT_EQ (texteExact (-0.0f, Unite::pourcent), "0 %");
+}
+
 TEST (Parametres, LimitSnappingAndMapping)
 {
     const std::tuple<float, float, float, float> cas[] {   // value, start, end, snapped

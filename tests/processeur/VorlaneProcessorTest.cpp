@@ -29,6 +29,45 @@ namespace
         }
         return b;
     }
+
+    // What Auto hears from the moment it is built: its analysis kept as a copy of the capture.
+    class OreilleAuto
+    {
+    public:
+        explicit OreilleAuto (VorlaneProcessor& p) : processeur (p)
+        {
+            p.autoReglage.analyse = [this] (const juce::AudioBuffer<float>& capture, double)
+            {
+                entendu.makeCopyOf (capture);
+                analysee = true;
+                return quenmor::autoreglage::Resultat {};
+            };
+            p.autoReglage.basculer (p.parametres);
+        }
+
+        // Once the capture is full: whether Auto heard `bloc` played again and again, and where not.
+        testing::AssertionResult aEntendu (const juce::AudioBuffer<float>& bloc)
+        {
+            processeur.autoReglage.timerCallback();
+            for (int i = 0; i < 5000 && ! analysee; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (! analysee)
+                return testing::AssertionFailure() << "no analysis";
+            if (entendu.getNumSamples() != processeur.autoReglage.longueurCapture())
+                return testing::AssertionFailure() << entendu.getNumSamples() << " samples captured";
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < entendu.getNumSamples(); ++i)
+                    if (entendu.getSample (c, i) != bloc.getSample (c, i % bloc.getNumSamples()))
+                        return testing::AssertionFailure() << "channel " << c << ", sample " << i;
+            return testing::AssertionSuccess();
+        }
+
+    private:
+        VorlaneProcessor& processeur;
+        juce::AudioBuffer<float> entendu;
+        std::atomic<bool> analysee { false };
+    };
 }
 
 TEST (VorlaneProcessor, BusLayouts)
@@ -164,8 +203,6 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
 {
     VorlaneProcessor ecoutant { VorlaneProcessor::Reseau::absent }, normal { VorlaneProcessor::Reseau::absent };
     const auto source = tampon (2, 512, 60);
-    juce::AudioBuffer<float> entendu;
-    std::atomic<bool> analysee { false };
     juce::MidiBuffer midi;
 
     for (auto* p : { &ecoutant, &normal })
@@ -175,13 +212,7 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
     }
 
     ecoutant.ecouteChoisie = { EcouteBande::Mode::cotesSeuls, 2 };
-    ecoutant.autoReglage.analyse = [&] (const juce::AudioBuffer<float>& capture, double)
-    {
-        entendu.makeCopyOf (capture);
-        analysee = true;
-        return quenmor::autoreglage::Resultat {};
-    };
-    ecoutant.autoReglage.basculer (ecoutant.parametres);
+    OreilleAuto oreille (ecoutant);
 
     auto jouer = [&] (bool rendu)
     {
@@ -203,13 +234,59 @@ TEST (VorlaneProcessor, ARenderPlaysEverythingAndAutoHearsTheInputWhileABandIsLi
     while (ecoutant.autoReglage.ecrits.load() < ecoutant.autoReglage.longueurCapture())
         jouer (false);
 
-    ecoutant.autoReglage.timerCallback();
-    for (int i = 0; i < 5000 && ! analysee; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    ASSERT_TRUE (analysee);
+    EXPECT_TRUE (oreille.aEntendu (source));
+}
 
-    ASSERT_EQ (entendu.getNumSamples(), ecoutant.autoReglage.longueurCapture());
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < entendu.getNumSamples(); ++i)
-            ASSERT_EQ (entendu.getSample (c, i), source.getSample (c, i % 512)) << c << " " << i;
+// The host's bypass wins over a listen: both fade out together and the output is the input bit
+// for bit; back from bypass the listen fades in again to what a processor never bypassed plays.
+// Auto hears the input all along, and channels beyond the buses' stay silent.
+TEST (VorlaneProcessor, BypassFadesAListenOutWithTheRestWhileAutoHearsTheInput)
+{
+    VorlaneProcessor contourne { VorlaneProcessor::Reseau::absent }, temoin { VorlaneProcessor::Reseau::absent };
+    const auto source = tampon (3, 512, 70);
+    juce::MidiBuffer midi;
+
+    for (auto* p : { &contourne, &temoin })
+    {
+        reglerBrut (p->parametres, "mono1", 100.0f);
+        reglerBrut (p->parametres, "elargir3", 60.0f);
+        p->prepareToPlay (48000.0, 512);
+        p->ecouteChoisie = { EcouteBande::Mode::bandeSeule, 2 };
+    }
+
+    OreilleAuto oreille (contourne);
+
+    // Ten blocks listened to, bypassed until Auto's capture is full, then ten blocks again.
+    const int blocsCapture = (contourne.autoReglage.longueurCapture() + 511) / 512;
+    const int debutContourne = 10 * 512, finContourne = (10 + blocsCapture) * 512;
+    int bruyants = 0;
+    for (int bloc = 0; bloc < blocsCapture + 20; ++bloc)
+    {
+        const int debut = bloc * 512;
+        auto a = source, b = source;
+        if (debut >= debutContourne && debut < finContourne)
+            contourne.processBlockBypassed (a, midi);
+        else
+            contourne.processBlock (a, midi);
+        temoin.processBlock (b, midi);
+
+        for (int i = 0; i < 512; ++i)
+        {
+            const int n = debut + i;
+            for (int c = 0; c < 2; ++c)
+            {
+                if (n < debutContourne || n >= finContourne + 960)
+                {
+                    ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "sample " << n;
+                }
+                else if (n >= debutContourne + 960 && n < finContourne)
+                {
+                    ASSERT_EQ (a.getSample (c, i), source.getSample (c, i)) << "sample " << n;
+                }
+            }
+            bruyants += a.getSample (2, i) != 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (bruyants, 0) << "samples of the third channel left sounding";
+    EXPECT_TRUE (oreille.aEntendu (source));
 }

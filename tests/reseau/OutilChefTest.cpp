@@ -53,12 +53,15 @@ TEST (OutilChef, ListsTheMembersAndSetsTheirParameters)
     p.updateTrackProperties ({ utf8 ("Ch\xc5\x93urs"), {} });
     EXPECT_TRUE (attendreLigne (outil, utf8 ("[1] Vorlane " JucePlugin_VersionString " | piste : Ch\xc5\x93urs |")));
 
-    const std::pair<const char*, const char*> erreurs[] {
+    const std::pair<std::string, const char*> erreurs[] {
         { "7 coupe1 3",     "Erreur : membre 7 inconnu." },
         { "1 coupe9 3",     "Erreur : param\xc3\xa8tre \xc2\xab coupe9 \xc2\xbb inconnu du membre 1." },
         { "coupe1 250",     "Erreur : commande mal form\xc3\xa9" "e \xc2\xab coupe1 250 \xc2\xbb" },
         { "1 coupe1 2,5,0", "Erreur : commande mal form\xc3\xa9" "e" },
         { "1 coupe1 300 n", "Erreur : commande mal form\xc3\xa9" "e" },
+        // Past a double's range: no value at all, where it was sent as infinity (null on the wire).
+        { "1 coupe1 " + std::string (310, '9'), "Erreur : commande mal form\xc3\xa9" "e" },
+        { "1 coupe1 -" + std::string (310, '9') + " norm", "Erreur : commande mal form\xc3\xa9" "e" },
     };
     for (const auto& [commande, erreur] : erreurs)
     {
@@ -154,9 +157,11 @@ TEST (OutilChef, SavesAndRecallsASnapshot)
 
     const juce::TemporaryFile fichier (".json");
     outil.ecrire ("enregistrer " + fichier.getFile().getFullPathName().toStdString());
-    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membre(s)")));
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membres dans")));
 
-    reglerBrut (basse.parametres, "mono1", 0.0f);
+    // Both reported before the recall: the tool sends a member only what it does not hold.
+    reglerBrut (basse.parametres, "mono1", 30.0f);
+    ASSERT_TRUE (attendreLigne (outil, "    mono1 = 30 %", 5000));
     reglerBrut (voix.parametres, "coupe2", 800.0f);
     reglerBrut (voix.parametres, "elargir4", 70.0f);
     ASSERT_TRUE (attendreLigne (outil, "    elargir4 = 70 %", 5000));
@@ -173,6 +178,113 @@ TEST (OutilChef, SavesAndRecallsASnapshot)
                                            && valeurBrute (*voix.parametres.getParameter ("coupe2")) == 1500.0f
                                            && valeurBrute (*voix.parametres.getParameter ("elargir4")) == 0.0f; }, 2000));
 
+    // Saved right after a command, before any member could report it: the value sent.
+    outil.ecrire ("1 mono1 40");
+    outil.ecrire ("2 mono1 40");
+    const juce::TemporaryFile apres (".json");
+    outil.ecrire ("enregistrer " + apres.getFile().getFullPathName().toStdString());
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 2 membres dans")));
+    const auto json = juce::JSON::parse (apres.getFile());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ ((double) json["membres"][i]["valeurs"]["mono1"], 40.0) << apres.getFile().loadFileAsString();
+
+    outil.ecrire ("quitter");
+    EXPECT_EQ (outil.fin (3000), 0);
+}
+
+// A disk that fills while a snapshot is saved (files limited to 0 or 512 bytes, past which a
+// write fails with EFBIG): the file there before stays byte for byte, nothing else is left in
+// its folder, and the tool says so in one line and goes on.
+TEST (OutilChef, ASaveThatFailsLeavesTheFileThereBeforeAsItWas)
+{
+    VorlaneProcessor basse, voix;
+    basse.updateTrackProperties ({ "Basse", {} });
+    voix.updateTrackProperties ({ "Voix", {} });
+
+    const juce::TemporaryFile dossier;
+    ASSERT_TRUE (dossier.getFile().createDirectory());
+    const auto mix = dossier.getFile().getChildFile ("mix.json"), neuf = dossier.getFile().getChildFile ("neuf.json");
+    const std::string ancien = "{\"format\": \"vorlane-instantane\",\r\n \"version\": 1, \"membres\": []}\n";
+
+    for (const char* blocs : { "0", "1" })
+    {
+        ASSERT_TRUE (mix.replaceWithData (ancien.data(), ancien.size()));
+        Processus outil ({ "/bin/sh", "-c", std::string ("trap '' XFSZ; ulimit -f ") + blocs + "; exec \"$0\"", VORLANE_CHEF });
+        ASSERT_TRUE (attendreLigne (outil, "Membres : 2", 5000)) << blocs;
+
+        outil.ecrire ("enregistrer " + mix.getFullPathName().toStdString());
+        EXPECT_TRUE (attendreLigne (outil, utf8 ("Erreur : impossible d'\xc3\xa9" "crire \xc2\xab ") + mix.getFullPathName()
+                                               + utf8 (" \xc2\xbb ; le fichier existant est inchang\xc3\xa9."))) << blocs;
+        juce::MemoryBlock lu;
+        ASSERT_TRUE (mix.loadFileAsData (lu));
+        EXPECT_EQ (lu.toString().toStdString(), ancien) << blocs;
+
+        outil.ecrire ("enregistrer " + neuf.getFullPathName().toStdString());
+        EXPECT_TRUE (attendreLigne (outil, utf8 ("Erreur : impossible d'\xc3\xa9" "crire \xc2\xab ") + neuf.getFullPathName()
+                                               + utf8 (" \xc2\xbb."))) << blocs;
+        EXPECT_EQ (dossier.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << blocs;
+
+        outil.ecrire ("liste");
+        EXPECT_TRUE (attendreLigne (outil, "Membres : 2")) << blocs;
+        outil.ecrire ("quitter");
+        EXPECT_EQ (outil.fin (3000), 0) << blocs;
+    }
+}
+
+// Files made or damaged outside the leader, each refused in one line while the tool goes on
+// and the members keep their settings.
+TEST (OutilChef, RefusesBadSnapshotsAndGoesOn)
+{
+    Processus outil ({ VORLANE_CHEF });
+    VorlaneProcessor basse;
+    basse.updateTrackProperties ({ "Basse", {} });
+    reglerBrut (basse.parametres, "mono1", 40.0f);
+    ASSERT_TRUE (attendreLigne (outil, "    mono1 = 40 %", 5000));
+
+    const juce::TemporaryFile dossier;
+    ASSERT_TRUE (dossier.getFile().createDirectory());
+    const auto bon = dossier.getFile().getChildFile ("bon.json");
+    outil.ecrire ("enregistrer " + bon.getFullPathName().toStdString());
+    ASSERT_TRUE (attendreLigne (outil, utf8 ("Instantan\xc3\xa9 enregistr\xc3\xa9 : 1 membre")));
+    const auto texte = bon.loadFileAsString().toStdString();
+
+    // The saved file with mono1's value replaced.
+    const auto avecMono1 = [&texte] (const std::string& valeur)
+    {
+        const auto debut = texte.find ("\"mono1\": ") + 9;
+        return texte.substr (0, debut) + valeur + texte.substr (texte.find_first_of (",\n}", debut));
+    };
+    ASSERT_NE (avecMono1 ("7"), texte);
+
+    const std::pair<std::string, const char*> cas[] {
+        { std::string (100000, '['),               "plus de 32 niveaux d'imbrication" },
+        { texte + std::string ((size_t) 5 << 20, ' '), "fichier de plus de 4 Mio" },
+        { avecMono1 ("18446744073709551716"),      "mono1 = 18446744073709551616 hors de la plage 0 \xc3\xa0 100" },
+        { avecMono1 ("1e999"),                     "nombre hors de port\xc3\xa9" "e" },
+        { avecMono1 ("NaN"),                       "caract\xc3\xa8re inattendu" },
+        { avecMono1 ("100.5"),                     "mono1 = 100,5 hors de la plage 0 \xc3\xa0 100" },
+    };
+
+    const auto mauvais = dossier.getFile().getChildFile ("mauvais.json");
+    for (const auto& [contenu, raison] : cas)
+    {
+        ASSERT_TRUE (mauvais.replaceWithData (contenu.data(), contenu.size()));
+        outil.ecrire ("rappeler " + mauvais.getFullPathName().toStdString());
+        std::string ligne;
+        while (ligne.rfind ("Erreur", 0) != 0 && ligne.rfind ("Rappel", 0) != 0)
+            if (const auto l = outil.ligne (5000))
+                ligne = *l;
+            else
+                break;
+        EXPECT_TRUE (juce::String::fromUTF8 (ligne.c_str()).startsWith (utf8 ("Erreur : instantan\xc3\xa9 refus\xc3\xa9 : ")))
+            << raison << "\n" << ligne;
+        EXPECT_NE (ligne.find (raison), std::string::npos) << ligne;
+        ASSERT_EQ (outil.fin (0), -1) << "the tool ended on the file refused for: " << raison;
+    }
+
+    outil.ecrire ("liste");
+    EXPECT_TRUE (attendreLigne (outil, "    mono1 = 40 %"));
+    EXPECT_EQ (valeurBrute (*basse.parametres.getParameter ("mono1")), 40.0f);
     outil.ecrire ("quitter");
     EXPECT_EQ (outil.fin (3000), 0);
 }
