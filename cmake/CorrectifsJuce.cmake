@@ -18,6 +18,12 @@
 #                                    that finds them all taken marks its parameter instead, so
 #                                    none is left out however many there are
 #                                    (juce_VST3HostParameterChanges.h, which the patch adds).
+#   textes-traduits.patch            The standalone program's window wrote some of its texts
+#                                    (the bar saying the input is muted, its button, the
+#                                    feedback setting), the device settings the unit of their
+#                                    block sizes and ALSA its channel names without TRANS: they
+#                                    now go through the translation JUCE's other texts take
+#                                    (editeur/TextesJuce.cpp), into French.
 #
 # The copy is redone when a fix changes, when the installed package's version changes, or when
 # a file the fixes touch changes in the installed modules; configuring again after an upgrade
@@ -26,7 +32,8 @@
 
 set(VORLANE_CORRECTIFS_JUCE
     "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-canaux-par-reference.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-sans-thread-local.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/correctifs/vst3-sans-thread-local.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/correctifs/textes-traduits.patch")
 
 find_program(VORLANE_PATCH patch REQUIRED)
 # Debian's packages of the modules, when the system has Debian's package tools.

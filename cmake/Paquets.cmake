@@ -72,6 +72,18 @@ Vorlane Chef, la stéréo de toute la session dans une fenêtre
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libjack-jackd2-0 | libjack0")
     include(CPack)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # The product's icon for the setup, the uninstaller and Add/Remove Programs: Vorlane's mark,
+    # as Vorlane Chef's icon shows it, made into an .ico by JUCE's own tool, as JUCE makes the
+    # programs' icons.
+    get_target_property(VORLANE_JUCEAIDE juce::juceaide IMPORTED_LOCATION)
+    set(VORLANE_IMAGE_ICONE "${CMAKE_SOURCE_DIR}/programmes/chef-fenetre/vorlane-chef.png")
+    set(VORLANE_ICONE_WINDOWS "${CMAKE_BINARY_DIR}/icone/vorlane.ico")
+    add_custom_command(OUTPUT "${VORLANE_ICONE_WINDOWS}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/icone"
+        COMMAND "${VORLANE_JUCEAIDE}" winicon "${VORLANE_ICONE_WINDOWS}" "${VORLANE_IMAGE_ICONE}"
+        DEPENDS "${VORLANE_IMAGE_ICONE}"
+        VERBATIM)
+
     # Vorlane-<version>-win64-setup.exe and Vorlane-<version>-win64.zip, in paquets/.
     find_program(VORLANE_MAKENSIS makensis)
     add_custom_target(paquet_windows
@@ -81,10 +93,11 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
             "-DCHEF=$<TARGET_FILE:vorlane-chef>"
             "-DCHEF_FENETRE=$<TARGET_FILE:vorlane-chef-fenetre>"
             "-DLICENCE=${CMAKE_SOURCE_DIR}/LICENSE"
+            "-DICONE=${VORLANE_ICONE_WINDOWS}"
             "-DSCRIPT_NSIS=${CMAKE_SOURCE_DIR}/outils/windows/installateur.nsi"
             "-DMAKENSIS=${VORLANE_MAKENSIS}"
             "-DSORTIE=${CMAKE_BINARY_DIR}/paquets"
             -P "${CMAKE_CURRENT_LIST_DIR}/PaquetWindows.cmake"
-        DEPENDS Vorlane_VST3 vorlane-chef vorlane-chef-fenetre
+        DEPENDS Vorlane_VST3 vorlane-chef vorlane-chef-fenetre "${VORLANE_ICONE_WINDOWS}"
         VERBATIM)
 endif()

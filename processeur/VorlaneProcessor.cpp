@@ -1,5 +1,6 @@
 #include "processeur/VorlaneProcessor.h"
 
+#include "editeur/TextesJuce.h"
 #include "editeur/VorlaneEditor.h"
 #include "processeur/EtatSauve.h"
 #include "reseau/ListeParametres.h"
@@ -121,7 +122,10 @@ void VorlaneProcessor::setStateInformation (const void* donnees, int taille)
     chargerEtat (parametres, donnees, taille);
 }
 
+// Every format, and the standalone program, creates its processors here: before any window
+// of this module shows one of JUCE's own texts.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    installerTextesJuce();
     return new VorlaneProcessor();
 }

@@ -1,17 +1,19 @@
 ; The Windows installer of Vorlane: the VST3 bundle into the common VST3 folder, where every host
 ; looks, the leader tool into Program Files, and an uninstaller registered with Windows. Silent
 ; with /S, both ways. Made by the target paquet_windows of the MinGW build, which defines VERSION,
-; BUNDLE (the built Vorlane.vst3 folder), CHEF, CHEF_FENETRE, LICENCE and SORTIE.
+; BUNDLE (the built Vorlane.vst3 folder), CHEF, CHEF_FENETRE, LICENCE, ICONE (the product's icon)
+; and SORTIE.
 
 Unicode true
 Target amd64-unicode
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !define CLE_DESINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlane"
 !define DOSSIER_VST3 "$COMMONFILES64\VST3"
 !define DOSSIER_EDITEUR "$PROGRAMFILES64\Quenmor"
-!define MODULE "${DOSSIER_VST3}\Vorlane.vst3\Contents\x86_64-win\Vorlane.vst3"
+!define BUNDLE_INSTALLE "${DOSSIER_VST3}\Vorlane.vst3"
 
 Name "Vorlane ${VERSION}"
 OutFile "${SORTIE}"
@@ -19,6 +21,12 @@ InstallDir "${DOSSIER_EDITEUR}\Vorlane"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 ManifestDPIAware true
+
+; The product's icon on the setup and the uninstaller, and its maker on the line NSIS keeps for
+; its own name.
+!define MUI_ICON "${ICONE}"
+!define MUI_UNICON "${ICONE}"
+BrandingText "Quenmor"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1036 "ProductName" "Vorlane"
@@ -34,34 +42,89 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "Quenmor, GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
-; A host that has the plug-in loaded holds its module: it could be neither removed nor
-; replaced, and an upgrade would leave half a bundle. Checked before anything is removed, by
-; opening the module for writing, which Windows refuses while a process has it loaded or open.
-; /S answers the question with Cancel: the setup then exits with code 2, the bundle as it was.
-Function verifierRemplacable
-    retour:
-        IfFileExists "${MODULE}" 0 libre
+; A file that some program holds: "" when there is none.
+Var tenu
+
+; The setup replaces, and the uninstaller removes, the plug-in's bundle and the programs beside
+; it. A host that has the plug-in loaded holds its module, and Vorlane Chef, meant to run beside
+; the DAW, or vorlane-chef may be running: Windows then lets their files be neither replaced nor
+; removed, and stopping halfway would leave half a product. So every file is checked before any
+; is touched, by opening it for writing, which Windows refuses while a process has it loaded,
+; running or open. /S answers the question with Cancel: the program then exits with code 2 and
+; everything stays as it was.
+!macro VERIFICATION un
+    ; $tenu names the file $R9 when it exists and cannot be written now.
+    Function ${un}essayer
+        IfFileExists "$R9" 0 fin
         ClearErrors
-        FileOpen $0 "${MODULE}" a
-        IfErrors occupe
+        FileOpen $0 "$R9" a
+        IfErrors 0 ouvert
+        ClearErrors
+        StrCpy $tenu "$R9"
+        Goto fin
+      ouvert:
         FileClose $0
-        Goto libre
-    occupe:
-        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Fermez le logiciel audio qui utilise Vorlane, puis réessayez." \
-            /SD IDCANCEL IDRETRY retour
+      fin:
+    FunctionEnd
+
+    ; Called by Locate for each file of the bundle, until one is held.
+    Function ${un}essayerDansBundle
+        Call ${un}essayer
+        StrCmp $tenu "" 0 +3
+        Push ""
+        Return
+        Push "StopLocate"
+    FunctionEnd
+
+    Function ${un}chercherTenu
+        StrCpy $tenu ""
+        IfFileExists "${BUNDLE_INSTALLE}\*.*" 0 programmes
+        !insertmacro LocateCall "${BUNDLE_INSTALLE}" "/L=F" ${un}essayerDansBundle
+      programmes:
+        !if "${un}" == ""
+            ; Replaced too; removing it, the uninstaller runs from a copy of itself.
+            StrCmp $tenu "" 0 fin
+            StrCpy $R9 "$INSTDIR\desinstaller.exe"
+            Call ${un}essayer
+        !endif
+        StrCmp $tenu "" 0 fin
+        StrCpy $R9 "$INSTDIR\vorlane-chef.exe"
+        Call ${un}essayer
+        StrCmp $tenu "" 0 fin
+        StrCpy $R9 "$INSTDIR\Vorlane Chef.exe"
+        Call ${un}essayer
+      fin:
+    FunctionEnd
+
+    ; Returns once no file is held; asks to close the program that holds one meanwhile.
+    Function ${un}attendreFichiersLibres
+      retour:
+        Call ${un}chercherTenu
+        StrCmp $tenu "" libres
+        StrCpy $1 "Fermez le logiciel audio qui utilise Vorlane, puis réessayez."
+        StrCmp $tenu "$INSTDIR\Vorlane Chef.exe" 0 +2
+        StrCpy $1 "Fermez Vorlane Chef, puis réessayez."
+        StrCmp $tenu "$INSTDIR\vorlane-chef.exe" 0 +2
+        StrCpy $1 "Fermez vorlane-chef, le chef du réseau Vorlane en console, puis réessayez."
+        StrCmp $tenu "$INSTDIR\desinstaller.exe" 0 +2
+        StrCpy $1 "Fermez le programme de désinstallation de Vorlane, puis réessayez."
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1$\n$\n($tenu)" /SD IDCANCEL IDRETRY retour
         SetErrorLevel 2
         Quit
-    libre:
-FunctionEnd
+      libres:
+    FunctionEnd
+!macroend
+!insertmacro VERIFICATION ""
+!insertmacro VERIFICATION "un."
 
 Section
     SetRegView 64
 
-    Call verifierRemplacable
+    Call attendreFichiersLibres
 
     ; A bundle left by another version would mix its files with these.
-    RMDir /r "${DOSSIER_VST3}\Vorlane.vst3"
-    SetOutPath "${DOSSIER_VST3}\Vorlane.vst3"
+    RMDir /r "${BUNDLE_INSTALLE}"
+    SetOutPath "${BUNDLE_INSTALLE}"
     File /r "${BUNDLE}/*"
 
     SetOutPath "$INSTDIR"
@@ -71,10 +134,14 @@ Section
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "DisplayName" "Vorlane"
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "Publisher" "Quenmor"
+    WriteRegStr HKLM "${CLE_DESINSTALLATION}" "DisplayIcon" "$INSTDIR\desinstaller.exe"
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "URLInfoAbout" "https://quenmor.fr"
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${CLE_DESINSTALLATION}" "UninstallString" '"$INSTDIR\desinstaller.exe"'
-    WriteRegStr HKLM "${CLE_DESINSTALLATION}" "QuietUninstallString" '"$INSTDIR\desinstaller.exe" /S'
+    ; The uninstaller run in place (_?=, last and unquoted), not from the copy of itself it would
+    ; otherwise start and leave at once: its exit code, 2 when a file is held, reaches whoever
+    ; runs the entry's command, a deployment tool with /S among them.
+    WriteRegStr HKLM "${CLE_DESINSTALLATION}" "UninstallString" '"$INSTDIR\desinstaller.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${CLE_DESINSTALLATION}" "QuietUninstallString" '"$INSTDIR\desinstaller.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${CLE_DESINSTALLATION}" "NoModify" 1
     WriteRegDWORD HKLM "${CLE_DESINSTALLATION}" "NoRepair" 1
 SectionEnd
@@ -84,22 +151,51 @@ Section
     SetOutPath "$INSTDIR"
     File "${CHEF_FENETRE}"
     SetShellVarContext all
-    CreateShortcut "$SMPROGRAMS\Vorlane Chef.lnk" "$INSTDIR\Vorlane Chef.exe"
+    CreateShortcut "$SMPROGRAMS\Vorlane Chef.lnk" "$INSTDIR\Vorlane Chef.exe" "" "$INSTDIR\Vorlane Chef.exe" 0
 SectionEnd
 
-Section "un.VorlaneChef"
-    SetShellVarContext all
-    Delete "$SMPROGRAMS\Vorlane Chef.lnk"
-    Delete "$INSTDIR\Vorlane Chef.exe"
-SectionEnd
+; The copy an uninstaller run in place leaves behind: once that uninstaller has ended, removes
+; its file and the folders it leaves empty.
+Function un.onInit
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/apres=" $R1
+    IfErrors fin
+    ${GetOptions} $R0 "/dossier=" $R2
+    System::Call "kernel32::OpenProcess(i 0x00100000, i 0, i R1) p .R3"
+    System::Call "kernel32::WaitForSingleObject(p R3, i -1)"
+    System::Call "kernel32::CloseHandle(p R3)"
+    Delete "$R2\desinstaller.exe"
+    RMDir "$R2"
+    RMDir "${DOSSIER_EDITEUR}"
+    Delete /REBOOTOK "$EXEPATH"
+    Quit
+  fin:
+FunctionEnd
 
 Section "Uninstall"
     SetRegView 64
 
-    RMDir /r "${DOSSIER_VST3}\Vorlane.vst3"
+    Call un.attendreFichiersLibres
+
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Vorlane Chef.lnk"
+    RMDir /r "${BUNDLE_INSTALLE}"
+    Delete "$INSTDIR\Vorlane Chef.exe"
     Delete "$INSTDIR\vorlane-chef.exe"
+    ; Run in place, as the uninstall entry runs it, the uninstaller cannot remove its own file
+    ; while it runs: a copy of it waits for it to end, then removes the file and the folder.
+    ; Windows removes the copy at its next start, as the copy an NSIS uninstaller otherwise runs from.
+    StrCmp "$EXEDIR" "$INSTDIR" 0 supprimer
+    System::Call "kernel32::GetCurrentProcessId() i .r1"
+    GetTempFileName $0
+    CopyFiles /SILENT "$EXEPATH" "$0"
+    Exec '"$0" /apres=$1 /dossier=$INSTDIR _?=$TEMP'
+    Goto fin
+  supprimer:
     Delete "$INSTDIR\desinstaller.exe"
     RMDir "$INSTDIR"
+  fin:
     ; Other programs of the same maker may live there: removed only when empty.
     RMDir "${DOSSIER_EDITEUR}"
 

@@ -51,6 +51,18 @@ namespace
         return lignes.joinIntoString ("\n");
     }
 
+    juce::String texteUtilisation()
+    {
+        const int base = quenmor::reseau::portReseau();
+        return utf8 ("Utilisation : vorlane-chef [PORT]\n"
+                     "              vorlane-chef --version | --aide\n"
+                     "Le chef du r\xc3\xa9seau des instances Vorlane, en console. Il \xc3\xa9" "coute sur ")
+               + quenmor::reseau::adresseBoucle + utf8 (", sur le premier port\nlibre de ") + juce::String (base)
+               + utf8 (" \xc3\xa0 ") + juce::String (base + quenmor::reseau::nombrePorts - 1)
+               + utf8 (" (ou sur PORT), affiche la table des membres \xc3\xa0 chaque changement\n"
+                       "et lit ses commandes sur l'entr\xc3\xa9" "e standard.");
+    }
+
     bool aParametre (const Chef::FicheMembre& fiche, const juce::String& id)
     {
         if (auto* liste = fiche.parametres.getArray())
@@ -147,11 +159,20 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    if (argc == 2 && juce::StringArray { "--aide", "--help", "-h" }.contains (argv[1]))
+    {
+        ecrire (texteUtilisation() + "\n" + texteAide());
+        return 0;
+    }
+
     if (argc > 2 || (argc == 2 && ! (juce::String (argv[1]).containsOnly ("0123456789")
                                      && juce::isPositiveAndBelow (juce::String (argv[1]).getIntValue(), 65536)
                                      && juce::String (argv[1]).getIntValue() > 0)))
     {
-        ecrire ("Usage : vorlane-chef [port] | vorlane-chef --version");
+        juce::StringArray arguments (argv + 1, argc - 1);
+        std::cerr << (utf8 ("vorlane-chef : argument inattendu : \xc2\xab ") + arguments.joinIntoString (" ")
+                      + utf8 (" \xc2\xbb ; PORT est un nombre de 1 \xc3\xa0 65535 (vorlane-chef --aide)")).toStdString()
+                  << std::endl;
         return 2;
     }
 
@@ -163,7 +184,7 @@ int main (int argc, char* argv[])
 
     if (port == 0)
     {
-        ecrire (texteAucunPort (portDemande));
+        std::cerr << texteAucunPort (portDemande).toStdString() << std::endl;
         return 1;
     }
 

@@ -2,7 +2,9 @@
 
 #include "FenetreChef.h"
 
+#include "editeur/TextesJuce.h"
 #include "processeur/Utf8.h"
+#include "programmes/commun/LigneDeCommande.h"
 #include "reseau/Messages.h"
 
 namespace
@@ -46,6 +48,13 @@ namespace
                          && n.length() <= 5 && juce::isPositiveAndBelow (n.getIntValue(), 65536) && n.getIntValue() > 0;
         return bon ? n.getIntValue() : -1;
     }
+
+    const char* const utilisation =
+        "Utilisation : vorlane-chef-fenetre [--port N]\n"
+        "              vorlane-chef-fenetre --version | --aide\n"
+        "Vorlane Chef, le chef du r\xc3\xa9seau des instances Vorlane dans une fen\xc3\xaatre, \xc3\xa0 c\xc3\xb4t\xc3\xa9 du DAW.\n"
+        "  --port N : \xc3\xa9" "coute sur le port N (de 1 \xc3\xa0 65535) plut\xc3\xb4t que sur le premier port libre\n"
+        "             du r\xc3\xa9seau";
 }
 
 class ApplicationChef : public juce::JUCEApplication
@@ -57,15 +66,12 @@ public:
 
     void initialise (const juce::String& ligne) override
     {
-        const int port = portDemande (juce::StringArray::fromTokens (ligne, true));
+        installerTextesJuce();
+        const auto arguments = juce::StringArray::fromTokens (ligne, true);
+        const int port = portDemande (arguments);
 
-        if (port < 0)
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Vorlane Chef",
-                                                    "Usage : vorlane-chef-fenetre [--port N]");
-            quit();
+        if (repondreAvantFenetre ("vorlane-chef-fenetre", utf8 (utilisation), arguments, port >= 0))
             return;
-        }
 
         // One leader per range of ports: a second copy says so and takes nothing.
         verrou = std::make_unique<juce::InterProcessLock> ("vorlane-chef-" + juce::String (quenmor::reseau::portReseau()));

@@ -19,11 +19,14 @@
 namespace
 {
     const char* const usage =
-        "usage : vorlane-rendu [--bloc N] [--plugin BUNDLE.vst3] [--auto] [--rapport RAPPORT.json] ENTREE SORTIE [id=valeur ...]\n"
-        "        vorlane-rendu          (sans argument : rend l'extrait de démonstration dans ./vorlane-demo/)\n"
-        "        vorlane-rendu --version\n"
+        "Utilisation : vorlane-rendu [--bloc N] [--plugin BUNDLE.vst3] [--auto] [--rapport RAPPORT.json] ENTREE SORTIE [id=valeur ...]\n"
+        "              vorlane-rendu          (sans argument : rend l'extrait de démonstration dans ./vorlane-demo/)\n"
+        "              vorlane-rendu --version | --aide\n"
+        "Rend un fichier audio à travers le plug-in Vorlane, comme un DAW, sans DAW.\n"
         "  ENTREE : fichier stéréo WAV, AIFF ou FLAC ; SORTIE : WAV 32 bits flottants\n"
         "  id=valeur : réglage dans l'unité du paramètre, par exemple mono1=100 elargir3=50 coupe2=1500\n"
+        "  --bloc N : taille des blocs passés au plug-in (512 par défaut)\n"
+        "  --plugin : le bundle VST3 à charger (par défaut, celui installé avec vorlane-rendu)\n"
         "  --auto : écoute 6 s de son du fichier, à partir du premier bloc non silencieux, et règle tout\n"
         "           comme le bouton Auto ; les réglages id=valeur tapés passent avant les siens\n"
         "  --rapport : écrit aussi les réglages et les mesures en JSON\n";

@@ -13,21 +13,21 @@
 
 namespace
 {
-    // Created on a connection kept open for the whole process: the server forgets its atoms
-    // when its last client leaves.
-    const bool atomsDuGestionnaire = []
+    // Created on a connection kept open for the whole process, and held here so that a leak
+    // checker finds it still in use: the server forgets its atoms when its last client leaves.
+    Display* volatile connexionDesAtomes = []
     {
         Display* ecran = XOpenDisplay (nullptr);
 
         if (ecran == nullptr)
-            return false;
+            return ecran;
 
         for (const char* nom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                                  "WM_CHANGE_STATE", "WM_STATE" })
             XInternAtom (ecran, nom, False);
 
         XSync (ecran, False);
-        return true;
+        return ecran;
     }();
 }
 
