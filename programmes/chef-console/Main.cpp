@@ -3,8 +3,8 @@
 // parameter from a line typed on its standard input.
 
 #include "Commande.h"
-#include "Edition.h"
-#include "Ecoute.h"
+#include "programmes/session/Edition.h"
+#include "programmes/session/Ecoute.h"
 
 #include "processeur/Utf8.h"
 #include "reseau/Chef.h"
