@@ -128,13 +128,14 @@ namespace quenmor::reseau
         if (nouvelle != nullptr && listerParametres)
             liste = listerParametres();
 
+        const auto instant = maintenant();
+
         // Both destroyed after the lock is released.
         std::shared_ptr<Connexion> precedente;
         const std::lock_guard<std::mutex> garde (verrou);
 
         precedente = std::move (connexion);
-        file.clear();
-        deborde = false;
+        envoi.vider();
 
         // The destructor shuts the connection it finds: none is adopted once it has begun.
         if (nouvelle == nullptr || threadShouldExit())
@@ -142,11 +143,10 @@ namespace quenmor::reseau
 
         connexion = std::move (nouvelle);
         derniersParametres = versJson (liste);
-        dernierProgres = maintenant();
 
         // Queued with the lock held, so that no message of another thread goes before it and
         // the track name cannot change between it and them.
-        mettreEnFile (ecrireTrame (versBloc (messageBonjour (liste))));
+        envoi.ajouter (ecrireTrame (versBloc (messageBonjour (liste))), instant);
 
         connecte = true;
         if (connexion->perdue)
@@ -173,64 +173,36 @@ namespace quenmor::reseau
     void Membre::envoyer (const juce::var& message)
     {
         const auto trame = ecrireTrame (versBloc (message));
+        const auto instant = maintenant();
         {
             const std::lock_guard<std::mutex> garde (verrou);
 
             if (! connecte)
                 return;
 
-            mettreEnFile (trame);
+            envoi.ajouter (trame, instant);
         }
 
         notify();
     }
 
-    void Membre::mettreEnFile (const juce::MemoryBlock& trame)
-    {
-        // A frame is queued whole or not at all: the leader reads frames, not bytes.
-        if (file.size() + trame.getSize() > (size_t) tailleMaxFile)
-        {
-            deborde = true;
-            return;
-        }
-
-        const auto* octets = static_cast<const char*> (trame.getData());
-        file.insert (file.end(), octets, octets + trame.getSize());
-    }
-
     bool Membre::ecrireFile()
     {
+        const auto instant = maintenant();
         {
             const std::lock_guard<std::mutex> garde (verrou);
 
-            if (deborde)
+            if (! envoi.copier (copie, instant))
                 return false;
-
-            copie.assign (file.begin(), file.end());
         }
-
-        const auto instant = maintenant();
 
         if (copie.empty())
-        {
-            dernierProgres = instant;
             return true;
-        }
 
         const int ecrits = connexion->ecrireSansAttendre (copie.data(), (int) copie.size());
 
-        if (ecrits < 0)
-            return false;
-
-        if (ecrits == 0)
-            return instant - dernierProgres < delaiSansProgresMs;
-
-        dernierProgres = instant;
-
-        // Only this thread removes from the queue: what it wrote is still at its front.
         const std::lock_guard<std::mutex> garde (verrou);
-        file.erase (file.begin(), file.begin() + ecrits);
-        return true;
+        return envoi.retirer (ecrits, instant);
     }
 
     void Membre::abandonner()
@@ -240,8 +212,7 @@ namespace quenmor::reseau
             const std::lock_guard<std::mutex> garde (verrou);
             abandonnee = std::move (connexion);
             connecte = false;
-            file.clear();
-            deborde = false;
+            envoi.vider();
         }
 
         // Destroyed outside the lock; the leader sees the connection close.
@@ -267,7 +238,7 @@ namespace quenmor::reseau
     int Membre::octetsEnAttente()
     {
         const std::lock_guard<std::mutex> garde (verrou);
-        return (int) file.size();
+        return envoi.taille();
     }
 
     double Membre::maintenant() const

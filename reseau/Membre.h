@@ -72,9 +72,8 @@ namespace quenmor::reseau
 
         bool chercherChef();
         void envoyerParametresSiChanges();
-        // The caller holds verrou (the message carries piste), as for mettreEnFile.
+        // The caller holds verrou (the message carries piste).
         juce::var messageBonjour (const juce::var& parametres) const;
-        void mettreEnFile (const juce::MemoryBlock& trame);
         // Hands the socket what it takes of the queue now; false when the connection has to
         // be dropped (queue overflowed, no progress for delaiSansProgresMs, write failed).
         bool ecrireFile();
@@ -90,14 +89,12 @@ namespace quenmor::reseau
         // Guards connexion's replacement, piste and the queue; never held across a socket call.
         std::mutex verrou;
         juce::String piste;
-        std::vector<char> file;     // frames the socket has not taken yet, "bonjour" first
-        bool deborde = false;       // a frame did not fit in the queue
+        FileEnvoi envoi;            // "bonjour" first on every connection
         std::atomic<bool> connecte { false };
 
         // Member thread only.
         juce::String derniersParametres;
         std::vector<char> copie;    // the part of the queue being written
-        double dernierProgres = 0.0;
 
         JUCE_DECLARE_NON_COPYABLE (Membre)
     };
