@@ -173,7 +173,7 @@ void VorlaneEditor::Carte::paint (juce::Graphics& g)
     {
         bandes.gains[i] = gainCote (reglages.mono[i], reglages.elargir[i]);
 
-        if (mesures.niveau[i].load() > -70.0f)
+        if (mesures.niveau[i].load() > Mesures::niveauSansSignal)
             bandes.entrees[i] = mesures.largeur[i].load();
     }
 
