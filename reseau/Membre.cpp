@@ -31,6 +31,7 @@ namespace quenmor::reseau
         {
             perdue = true;
             membre.connecte = false;
+            membre.oublierDemandes();
         }
 
         void messageReceived (const juce::MemoryBlock& bloc) override
@@ -79,6 +80,7 @@ namespace quenmor::reseau
         while (! threadShouldExit())
         {
             const auto instant = juce::Time::getMillisecondCounter();
+            bool echantillonne = false;
 
             if (! connecte)
             {
@@ -95,7 +97,10 @@ namespace quenmor::reseau
             {
                 envoyerParametresSiChanges();
                 prochainEchantillon = instant + pauseConnecteMs;
+                echantillonne = true;
             }
+
+            const auto prochainTour = envoyerMesuresSiDues (instant, echantillonne, prochainEchantillon);
 
             if (! ecrireFile())
             {
@@ -103,7 +108,7 @@ namespace quenmor::reseau
                 continue;
             }
 
-            attendre ((int) (juce::int32) (prochainEchantillon - juce::Time::getMillisecondCounter()));
+            attendre ((int) (juce::int32) (prochainTour - juce::Time::getMillisecondCounter()));
         }
     }
 
@@ -170,6 +175,70 @@ namespace quenmor::reseau
         envoyer (creerObjet ({ { "type", "parametres" }, { "parametres", liste } }));
     }
 
+    juce::uint32 Membre::envoyerMesuresSiDues (juce::uint32 instant, bool echantillonne, juce::uint32 prochainEchantillon)
+    {
+        const auto demande = demandeMesures.load();
+        const auto periode = (juce::uint32) (demande & 0xffffffffu);
+        const auto tours = (int) (periode / (juce::uint32) pauseConnecteMs);
+
+        if (demande != demandeSuivie)
+        {
+            demandeSuivie = demande;
+
+            // The first reading covers about a period from now.
+            if (periode > 0 && releverMesures)
+            {
+                releverMesures();
+                prochainesMesures = instant + periode;
+                toursAvantMesures = tours + ((int) (prochainEchantillon - instant) < pauseConnecteMs / 2 ? 1 : 0);
+                echantillonne = false;
+            }
+        }
+
+        if (periode == 0 || ! releverMesures || ! connecte)
+            return prochainEchantillon;
+
+        // A period of whole sampling turns rides on them: each wake-up of the thread costs the
+        // host more than what it does once awake.
+        if (periode % (juce::uint32) pauseConnecteMs == 0)
+        {
+            if (echantillonne && --toursAvantMesures <= 0)
+            {
+                envoyer (messageMesures (releverMesures()));
+                toursAvantMesures = tours;
+            }
+
+            return prochainEchantillon;
+        }
+
+        if ((juce::int32) (instant - prochainesMesures) >= 0)
+        {
+            envoyer (messageMesures (releverMesures()));
+            prochainesMesures += periode;
+
+            // A turn later than a whole period (a busy machine) starts the count again.
+            if ((juce::int32) (instant - prochainesMesures) >= 0)
+                prochainesMesures = instant + periode;
+        }
+
+        return (juce::int32) (prochainesMesures - prochainEchantillon) < 0 ? prochainesMesures : prochainEchantillon;
+    }
+
+    void Membre::demanderMesures (int periodeMs)
+    {
+        auto ancienne = demandeMesures.load();
+        while (! demandeMesures.compare_exchange_weak (ancienne, (((ancienne >> 32) + 1) << 32) | (juce::uint32) periodeMs))
+        {
+        }
+    }
+
+    void Membre::oublierDemandes()
+    {
+        // The thread is not woken for it: it notices the lost connection at its next turn.
+        suiviAuto = false;
+        demanderMesures (0);
+    }
+
     void Membre::envoyer (const juce::var& message)
     {
         const auto trame = ecrireTrame (versBloc (message));
@@ -183,7 +252,20 @@ namespace quenmor::reseau
             envoi.ajouter (trame, instant);
         }
 
-        notify();
+        // The member thread writes what it queued itself before it waits again.
+        if (juce::Thread::getCurrentThreadId() != getThreadId())
+            notify();
+    }
+
+    void Membre::signalerAuto (const RapportAuto& rapport)
+    {
+        if (! suiviAuto)
+            return;
+
+        if (rapport.estFinal())
+            suiviAuto = false;
+
+        envoyer (messageAuto (rapport));
     }
 
     bool Membre::ecrireFile()
@@ -215,8 +297,10 @@ namespace quenmor::reseau
             envoi.vider();
         }
 
-        // Destroyed outside the lock; the leader sees the connection close.
+        // Destroyed outside the lock; the leader sees the connection close. No message of it
+        // runs once it is gone, so what it asked ends here.
         abandonnee.reset();
+        oublierDemandes();
     }
 
     void Membre::attendre (int delaiMs)
@@ -290,6 +374,21 @@ namespace quenmor::reseau
             {
                 surReglage (parametre, (float) (double) message["valeur"]);
             }
+        }
+        else if (type == "mesurer")
+        {
+            if (const auto periode = lirePeriode (message))
+            {
+                demanderMesures (*periode);
+                notify();
+            }
+        }
+        else if (type == "auto")
+        {
+            suiviAuto = true;
+
+            if (surAuto)
+                surAuto();
         }
         else if (type != "bienvenue" && surMessage)
         {

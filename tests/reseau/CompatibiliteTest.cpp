@@ -101,7 +101,7 @@ TEST (Compatibilite, AMemberNeverAskedForMeasurementsNorAutoSendsTheRecordedByte
     ASSERT_TRUE (ecoute.createListener (portReseau(), adresseBoucle));
 
     VorlaneProcessor p;
-    // A click on Auto before the host prepared the plug-in: it fails, in the window only.
+    // A click on Auto before the host prepared the plug-in: it fails.
     p.autoReglage.basculer (p.parametres);
     ASSERT_EQ (p.autoReglage.etat.load(), quenmor::autoreglage::Echec);
     p.prepareToPlay (48000.0, 512);
@@ -142,6 +142,12 @@ TEST (Compatibilite, AMemberNeverAskedForMeasurementsNorAutoSendsTheRecordedByte
                               R"({"type": "regler", "parametre": "elargir2", "brut": 40})" })
         envoyer (json);
     ASSERT_TRUE (lecture.lire (2, 3000, jouer));
+
+    // Auto clicked in the window while the host plays, then stopped there.
+    p.autoReglage.basculer (p.parametres);
+    lecture.lire (3, 300, jouer);
+    p.autoReglage.basculer (p.parametres);
+    ASSERT_EQ (p.autoReglage.lireMessage(), utf8 ("Auto arr\xc3\xaat\xc3\xa9."));
 
     p.updateTrackProperties ({ utf8 ("Basse \xc3\xa9lectrique"), {} });
     ASSERT_TRUE (lecture.lire (3, 3000, jouer));
