@@ -2,6 +2,8 @@
 
 #include "reseau/Messages.h"
 
+#include <iterator>
+
 namespace quenmor::reseau
 {
     namespace
