@@ -16,6 +16,21 @@ namespace quenmor::autoreglage
         juce::String calculEchoue()             { return utf8 ("le calcul a \xc3\xa9" "chou\xc3\xa9"); }
     }
 
+    // Tells the owner, on leaving an operation, that it changed the state.
+    struct Auto::Signal
+    {
+        explicit Signal (Auto& a) : controleur (a), avant (a.etat.load()) {}
+
+        ~Signal()
+        {
+            if (controleur.etat.load() != avant && controleur.surEtat)
+                controleur.surEtat();
+        }
+
+        Auto& controleur;
+        const int avant;
+    };
+
     Auto::~Auto()
     {
         stopTimer();
@@ -80,26 +95,44 @@ namespace quenmor::autoreglage
             enEcoute.exchange (false);
     }
 
+    void Auto::commencer()
+    {
+        if (longueurCapture() == 0 || ! analyse)
+        {
+            echouer (utf8 ("le plugin n'est pas encore pr\xc3\xaat : relance la lecture"));
+            return;
+        }
+
+        ecrits.exchange (0);
+        poserMessage ({});
+        debutEcouteMs = maintenant();
+        etat.exchange (Ecoute);
+        enEcoute.exchange (true);
+        startTimer (intervalleMs);
+    }
+
+    bool Auto::lancer (juce::AudioProcessorValueTreeState& nouvelArbre)
+    {
+        const auto actuel = etat.load();
+
+        if (actuel == Ecoute || actuel == Calcul)
+            return false;
+
+        arbre = &nouvelArbre;
+        commencer();
+        return true;
+    }
+
     void Auto::basculer (juce::AudioProcessorValueTreeState& nouvelArbre)
     {
+        const Signal signal (*this);
         arbre = &nouvelArbre;
 
         switch (etat.load())
         {
             case Repos:
             case Echec:
-                if (longueurCapture() == 0 || ! analyse)
-                {
-                    echouer (utf8 ("le plugin n'est pas encore pr\xc3\xaat : relance la lecture"));
-                    return;
-                }
-
-                ecrits.exchange (0);
-                poserMessage ({});
-                debutEcouteMs = maintenant();
-                etat.exchange (Ecoute);
-                enEcoute.exchange (true);
-                startTimer (intervalleMs);
+                commencer();
                 return;
 
             case Ecoute:
@@ -123,6 +156,8 @@ namespace quenmor::autoreglage
 
     void Auto::timerCallback()
     {
+        const Signal signal (*this);
+
         if (etat.load() == Ecoute)
         {
             if (ecrits.load() < longueurCapture() && (maintenant() - debutEcouteMs) / 1000.0 < limiteEcoute)

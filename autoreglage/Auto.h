@@ -36,6 +36,11 @@ namespace quenmor::autoreglage
         // One click: start listening, stop listening, or undo an applied result.
         void basculer (juce::AudioProcessorValueTreeState& arbre);
 
+        // Starts listening as a click at rest does, from any state but listening and computing:
+        // after an applied result too, whose undo the new result replaces once applied. False
+        // when an attempt runs already; it goes on untouched.
+        bool lancer (juce::AudioProcessorValueTreeState& arbre);
+
         void timerCallback() override;
 
         // Ends the current attempt and shows "Auto : " + texte + ".".
@@ -55,6 +60,10 @@ namespace quenmor::autoreglage
 
         std::function<Resultat (const juce::AudioBuffer<float>&, double)> analyse;
 
+        // Message thread: called when a click or a tick has changed etat, the new state's
+        // message already set. lancer() does not call it: its caller reads the state it left.
+        std::function<void()> surEtat;
+
         // Monotonic milliseconds for the 25 s listening limit; the high-resolution counter
         // when empty.
         std::function<double()> horloge;
@@ -63,6 +72,10 @@ namespace quenmor::autoreglage
         std::atomic<int> etat { Repos };    // an EtatAuto
 
     private:
+        struct Signal;
+
+        // Listening from the start, or the failure of a controller not ready for it.
+        void commencer();
         void calculer (double frequenceCalcul) noexcept;
         double maintenant() const;
 

@@ -229,7 +229,7 @@ dessinBandes::Bandes VorlaneEditor::Carte::etatActuel() const
     {
         bandes.gains[i] = gainCote (reglages.mono[i], reglages.elargir[i]);
 
-        if (mesures.niveau[i].load() > -70.0f)
+        if (mesures.niveau[i].load() > Mesures::niveauSansSignal)
             bandes.entrees[i] = mesures.largeur[i].load();
     }
 

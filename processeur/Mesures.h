@@ -9,6 +9,9 @@ struct Mesures
 {
     static constexpr int tailleTrace = 2048;
 
+    // A band at or below this level (dB) carries no signal whose width is worth showing.
+    static constexpr float niveauSansSignal = -70.0f;
+
     std::atomic<float> correlation;               // output left/right, −1 … 1; 1 in silence
     std::array<std::atomic<float>, 4> largeur;    // incoming side/mid RMS ratio per band; 10 = side only
     std::array<std::atomic<float>, 4> niveau;     // incoming band energy, dB

@@ -5,6 +5,18 @@
 #include "processeur/EtatSauve.h"
 #include "reseau/ListeParametres.h"
 
+namespace
+{
+    // The controller's state as the member tells it: at rest after an attempt, Auto was stopped.
+    quenmor::reseau::RapportAuto rapportAuto (const quenmor::autoreglage::Auto& a)
+    {
+        using quenmor::reseau::EtapeAuto;
+        constexpr EtapeAuto etapes[] { EtapeAuto::annule, EtapeAuto::ecoute, EtapeAuto::calcul,
+                                       EtapeAuto::applique, EtapeAuto::echec };
+        return { etapes[juce::jlimit (0, 4, a.etat.load())], a.lireMessage() };
+    }
+}
+
 VorlaneProcessor::VorlaneProcessor (Reseau reseau)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Entree", juce::AudioChannelSet::stereo(), true)
@@ -24,6 +36,13 @@ VorlaneProcessor::VorlaneProcessor (Reseau reseau)
     membre.listerParametres = [this] { return quenmor::reseau::listeParametres (*this); };
     membre.surReglage = [this] (const juce::String& id, float v) { reglerNormalise (parametres, id, v); };
     membre.surReglageBrut = [this] (const juce::String& id, float v) { reglerBrut (parametres, id, v); };
+    membre.releverMesures = [releveur = quenmor::reseau::Releveur (moteur.mesures)]() mutable { return releveur.relever(); };
+    membre.surAuto = [this]
+    {
+        autoReglage.lancer (parametres);
+        membre.signalerAuto (rapportAuto (autoReglage));
+    };
+    autoReglage.surEtat = [this] { membre.signalerAuto (rapportAuto (autoReglage)); };
 
     if (reseau == Reseau::actif)
         membre.startThread (juce::Thread::Priority::low);

@@ -67,13 +67,35 @@ namespace quenmor::reseau
         return clients.size();
     }
 
-    bool Chef::envoyerA (int numero, const juce::var& message)
+    Chef::Client* Chef::clientDe (int numero) const
     {
         for (const auto& [client, fiche] : fiches)
             if (fiche.numero == numero)
-                return envoyer (*client, message);
+                return client;
 
-        return false;
+        return nullptr;
+    }
+
+    bool Chef::envoyerA (int numero, const juce::var& message)
+    {
+        auto* client = clientDe (numero);
+        return client != nullptr && envoyer (*client, message);
+    }
+
+    bool Chef::demanderMesures (int numero, int periodeMs)
+    {
+        if (auto* client = clientDe (numero))
+            fiches[client].mesures.reset();
+
+        return envoyerA (numero, messageMesurer (periodeMs));
+    }
+
+    bool Chef::lancerAuto (int numero)
+    {
+        if (auto* client = clientDe (numero))
+            fiches[client].rapportAuto.reset();
+
+        return envoyerA (numero, messageLancerAuto());
     }
 
     bool Chef::envoyer (Client& client, const juce::var& message)
@@ -177,6 +199,11 @@ namespace quenmor::reseau
         else
         {
             fiche.dernierMessage = message;
+
+            if (auto mesures = lireMesures (message))
+                fiche.mesures = mesures;
+            else if (auto rapport = lireRapportAuto (message))
+                fiche.rapportAuto = rapport;
         }
 
         if (surChangement)

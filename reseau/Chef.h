@@ -2,6 +2,8 @@
 
 #include "reseau/FileEnvoi.h"
 #include "reseau/Liaison.h"
+#include "reseau/RapportAuto.h"
+#include "reseau/Releve.h"
 
 #include <functional>
 #include <map>
@@ -32,6 +34,12 @@ namespace quenmor::reseau
             juce::var parametres;        // the last list received; void until then
             juce::var dernierMessage;    // the last message of a type not interpreted here
             juce::uint32 dernierContact = 0;   // Time::getMillisecondCounter() at the last message
+
+            // Read from the messages a member sends only when asked, each kept apart from the
+            // other (both also become dernierMessage): the last valid "mesures" since the last
+            // demanderMesures(), and the last valid "auto" report since the last lancerAuto().
+            std::optional<Releve> mesures;
+            std::optional<RapportAuto> rapportAuto;
         };
 
         class Client;
@@ -52,6 +60,14 @@ namespace quenmor::reseau
         // it, or when its queue is full or its connection failed, which drops it.
         bool envoyerA (int numero, const juce::var& message);
 
+        // Asks a member for its meters every periodeMs (100 to 2000), or to stop (0), and
+        // forgets the ones it sent; false as envoyerA.
+        bool demanderMesures (int numero, int periodeMs);
+
+        // Starts a member's Auto, as a click on its button, and forgets the last report of it;
+        // false as envoyerA.
+        bool lancerAuto (int numero);
+
         // Connections accepted and not yet destroyed.
         size_t nombreClients();
 
@@ -64,6 +80,7 @@ namespace quenmor::reseau
         Liaison* createConnectionObject() override;
 
     private:
+        Client* clientDe (int numero) const;
         bool envoyer (Client& client, const juce::var& message);
         // Writes what the client's socket takes now; drops the client when it has to be.
         bool ecrire (Client& client);

@@ -18,19 +18,38 @@ namespace quenmor::reseau
         return true;
     }
 
-    bool FileEnvoi::ecrire (Liaison& liaison, double instant)
+    bool FileEnvoi::pret (double instant)
     {
         if (deborde)
             return false;
 
         if (file.empty())
-        {
             dernierProgres = instant;
-            return true;
-        }
 
-        const int ecrits = liaison.ecrireSansAttendre (file.data(), (int) file.size());
+        return true;
+    }
 
+    bool FileEnvoi::ecrire (Liaison& liaison, double instant)
+    {
+        if (! pret (instant))
+            return false;
+
+        return file.empty() || retirer (liaison.ecrireSansAttendre (file.data(), (int) file.size()), instant);
+    }
+
+    bool FileEnvoi::copier (std::vector<char>& copie, double instant)
+    {
+        copie.clear();
+
+        if (! pret (instant))
+            return false;
+
+        copie.assign (file.begin(), file.end());
+        return true;
+    }
+
+    bool FileEnvoi::retirer (int ecrits, double instant)
+    {
         if (ecrits < 0)
             return false;
 
@@ -40,5 +59,11 @@ namespace quenmor::reseau
         dernierProgres = instant;
         file.erase (file.begin(), file.begin() + ecrits);
         return true;
+    }
+
+    void FileEnvoi::vider()
+    {
+        file.clear();
+        deborde = false;
     }
 }

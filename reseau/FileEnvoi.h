@@ -12,7 +12,9 @@ namespace quenmor::reseau
     // queue overflowed, whose write failed, or whose socket has taken nothing for
     // delaiSansProgresMs while bytes waited is to be dropped.
     //
-    // Not thread-safe: one thread at a time, the owner's.
+    // Not thread-safe: the owner guards it. An owner whose other threads queue frames writes in
+    // two steps, so that its lock is never held across the socket call: copier() under the
+    // lock, the write outside it, retirer() under the lock again.
     class FileEnvoi
     {
     public:
@@ -27,9 +29,25 @@ namespace quenmor::reseau
         // milliseconds; false when the connection is to be dropped.
         bool ecrire (Liaison& liaison, double instant);
 
+        // The first step of a write: what waits, copied; false when the connection is to be
+        // dropped. Nothing to write leaves the copy empty.
+        bool copier (std::vector<char>& copie, double instant);
+
+        // The second step: the socket took `ecrits` bytes from the front of the copy (-1: the
+        // write failed). Only this step removes bytes, so they are still at the queue's front.
+        bool retirer (int ecrits, double instant);
+
+        // Forgets every frame, for a connection that is dropped or replaced.
+        void vider();
+
         bool estVide() const noexcept   { return file.empty(); }
+        int taille() const noexcept     { return (int) file.size(); }
 
     private:
+        // False when the connection is to be dropped; restarts the time without progress when
+        // nothing waits.
+        bool pret (double instant);
+
         std::vector<char> file;
         bool deborde = false;
         double dernierProgres = 0.0;

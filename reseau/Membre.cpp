@@ -31,6 +31,7 @@ namespace quenmor::reseau
         {
             perdue = true;
             membre.connecte = false;
+            membre.oublierDemandes();
         }
 
         void messageReceived (const juce::MemoryBlock& bloc) override
@@ -79,6 +80,7 @@ namespace quenmor::reseau
         while (! threadShouldExit())
         {
             const auto instant = juce::Time::getMillisecondCounter();
+            bool echantillonne = false;
 
             if (! connecte)
             {
@@ -95,7 +97,10 @@ namespace quenmor::reseau
             {
                 envoyerParametresSiChanges();
                 prochainEchantillon = instant + pauseConnecteMs;
+                echantillonne = true;
             }
+
+            const auto prochainTour = envoyerMesuresSiDues (instant, echantillonne, prochainEchantillon);
 
             if (! ecrireFile())
             {
@@ -103,7 +108,7 @@ namespace quenmor::reseau
                 continue;
             }
 
-            attendre ((int) (juce::int32) (prochainEchantillon - juce::Time::getMillisecondCounter()));
+            attendre ((int) (juce::int32) (prochainTour - juce::Time::getMillisecondCounter()));
         }
     }
 
@@ -128,13 +133,14 @@ namespace quenmor::reseau
         if (nouvelle != nullptr && listerParametres)
             liste = listerParametres();
 
+        const auto instant = maintenant();
+
         // Both destroyed after the lock is released.
         std::shared_ptr<Connexion> precedente;
         const std::lock_guard<std::mutex> garde (verrou);
 
         precedente = std::move (connexion);
-        file.clear();
-        deborde = false;
+        envoi.vider();
 
         // The destructor shuts the connection it finds: none is adopted once it has begun.
         if (nouvelle == nullptr || threadShouldExit())
@@ -142,11 +148,10 @@ namespace quenmor::reseau
 
         connexion = std::move (nouvelle);
         derniersParametres = versJson (liste);
-        dernierProgres = maintenant();
 
         // Queued with the lock held, so that no message of another thread goes before it and
         // the track name cannot change between it and them.
-        mettreEnFile (ecrireTrame (versBloc (messageBonjour (liste))));
+        envoi.ajouter (ecrireTrame (versBloc (messageBonjour (liste))), instant);
 
         connecte = true;
         if (connexion->perdue)
@@ -170,67 +175,116 @@ namespace quenmor::reseau
         envoyer (creerObjet ({ { "type", "parametres" }, { "parametres", liste } }));
     }
 
+    juce::uint32 Membre::envoyerMesuresSiDues (juce::uint32 instant, bool echantillonne, juce::uint32 prochainEchantillon)
+    {
+        const auto demande = demandeMesures.load();
+        const auto periode = (juce::uint32) (demande & 0xffffffffu);
+        const auto tours = (int) (periode / (juce::uint32) pauseConnecteMs);
+
+        if (demande != demandeSuivie)
+        {
+            demandeSuivie = demande;
+
+            // The first reading covers about a period from now.
+            if (periode > 0 && releverMesures)
+            {
+                releverMesures();
+                prochainesMesures = instant + periode;
+                toursAvantMesures = tours + ((int) (prochainEchantillon - instant) < pauseConnecteMs / 2 ? 1 : 0);
+                echantillonne = false;
+            }
+        }
+
+        if (periode == 0 || ! releverMesures || ! connecte)
+            return prochainEchantillon;
+
+        // A period of whole sampling turns rides on them: each wake-up of the thread costs the
+        // host more than what it does once awake.
+        if (periode % (juce::uint32) pauseConnecteMs == 0)
+        {
+            if (echantillonne && --toursAvantMesures <= 0)
+            {
+                envoyer (messageMesures (releverMesures()));
+                toursAvantMesures = tours;
+            }
+
+            return prochainEchantillon;
+        }
+
+        if ((juce::int32) (instant - prochainesMesures) >= 0)
+        {
+            envoyer (messageMesures (releverMesures()));
+            prochainesMesures += periode;
+
+            // A turn later than a whole period (a busy machine) starts the count again.
+            if ((juce::int32) (instant - prochainesMesures) >= 0)
+                prochainesMesures = instant + periode;
+        }
+
+        return (juce::int32) (prochainesMesures - prochainEchantillon) < 0 ? prochainesMesures : prochainEchantillon;
+    }
+
+    void Membre::demanderMesures (int periodeMs)
+    {
+        auto ancienne = demandeMesures.load();
+        while (! demandeMesures.compare_exchange_weak (ancienne, (((ancienne >> 32) + 1) << 32) | (juce::uint32) periodeMs))
+        {
+        }
+    }
+
+    void Membre::oublierDemandes()
+    {
+        // The thread is not woken for it: it notices the lost connection at its next turn.
+        suiviAuto = false;
+        demanderMesures (0);
+    }
+
     void Membre::envoyer (const juce::var& message)
     {
         const auto trame = ecrireTrame (versBloc (message));
+        const auto instant = maintenant();
         {
             const std::lock_guard<std::mutex> garde (verrou);
 
             if (! connecte)
                 return;
 
-            mettreEnFile (trame);
+            envoi.ajouter (trame, instant);
         }
 
-        notify();
+        // The member thread writes what it queued itself before it waits again.
+        if (juce::Thread::getCurrentThreadId() != getThreadId())
+            notify();
     }
 
-    void Membre::mettreEnFile (const juce::MemoryBlock& trame)
+    void Membre::signalerAuto (const RapportAuto& rapport)
     {
-        // A frame is queued whole or not at all: the leader reads frames, not bytes.
-        if (file.size() + trame.getSize() > (size_t) tailleMaxFile)
-        {
-            deborde = true;
+        if (! suiviAuto)
             return;
-        }
 
-        const auto* octets = static_cast<const char*> (trame.getData());
-        file.insert (file.end(), octets, octets + trame.getSize());
+        if (rapport.estFinal())
+            suiviAuto = false;
+
+        envoyer (messageAuto (rapport));
     }
 
     bool Membre::ecrireFile()
     {
+        const auto instant = maintenant();
         {
             const std::lock_guard<std::mutex> garde (verrou);
 
-            if (deborde)
+            if (! envoi.copier (copie, instant))
                 return false;
-
-            copie.assign (file.begin(), file.end());
         }
-
-        const auto instant = maintenant();
 
         if (copie.empty())
-        {
-            dernierProgres = instant;
             return true;
-        }
 
         const int ecrits = connexion->ecrireSansAttendre (copie.data(), (int) copie.size());
 
-        if (ecrits < 0)
-            return false;
-
-        if (ecrits == 0)
-            return instant - dernierProgres < delaiSansProgresMs;
-
-        dernierProgres = instant;
-
-        // Only this thread removes from the queue: what it wrote is still at its front.
         const std::lock_guard<std::mutex> garde (verrou);
-        file.erase (file.begin(), file.begin() + ecrits);
-        return true;
+        return envoi.retirer (ecrits, instant);
     }
 
     void Membre::abandonner()
@@ -240,12 +294,13 @@ namespace quenmor::reseau
             const std::lock_guard<std::mutex> garde (verrou);
             abandonnee = std::move (connexion);
             connecte = false;
-            file.clear();
-            deborde = false;
+            envoi.vider();
         }
 
-        // Destroyed outside the lock; the leader sees the connection close.
+        // Destroyed outside the lock; the leader sees the connection close. No message of it
+        // runs once it is gone, so what it asked ends here.
         abandonnee.reset();
+        oublierDemandes();
     }
 
     void Membre::attendre (int delaiMs)
@@ -267,7 +322,7 @@ namespace quenmor::reseau
     int Membre::octetsEnAttente()
     {
         const std::lock_guard<std::mutex> garde (verrou);
-        return (int) file.size();
+        return envoi.taille();
     }
 
     double Membre::maintenant() const
@@ -319,6 +374,21 @@ namespace quenmor::reseau
             {
                 surReglage (parametre, (float) (double) message["valeur"]);
             }
+        }
+        else if (type == "mesurer")
+        {
+            if (const auto periode = lirePeriode (message))
+            {
+                demanderMesures (*periode);
+                notify();
+            }
+        }
+        else if (type == "auto")
+        {
+            suiviAuto = true;
+
+            if (surAuto)
+                surAuto();
         }
         else if (type != "bienvenue" && surMessage)
         {

@@ -1,15 +1,17 @@
 // The built plug-in played as a DAW plays it, every thread at once, with the allocation and
 // lock counter on the host's audio thread: automation of all eleven parameters delivered in
-// each process call, the host's bypass switched on and off, the editor open and painting, Auto listening then computing, a leader
-// sending "regler", track renames, and the state saved and loaded on another thread.
+// each process call, the host's bypass switched on and off, the editor open and painting, Auto
+// listening then computing, a leader sending "regler" and reading the meters every 100 ms, track
+// renames, and the state saved and loaded on another thread.
 
 #include "commun/Pile.h"
-#include "commun/Processus.h"
 #include "commun/Texte.h"
 #include "editeur/Disposition.h"
 #include "hote/AudioHote.h"
 #include "hote/ChargerVorlane.h"
 #include "hote/EcranX11.h"
+#include "reseau/Chef.h"
+#include "reseau/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,19 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     if (! SurveillanceTempsReel::disponible())
         GTEST_SKIP() << "the counters need the GNU C library without sanitizers";
 
-    Processus chef ({ VORLANE_CHEF });
-    ASSERT_TRUE (chef.ligne (5000).has_value());
+    // The leader of Vorlane Chef, in this process.
+    quenmor::reseau::Chef chef;
+    ASSERT_TRUE (chef.ecouter (quenmor::reseau::portReseau()));
+    int lectures = 0;
+    chef.surChangement = [&chef, &lectures, dernier = (juce::DynamicObject*) nullptr]() mutable
+    {
+        for (const auto& [client, fiche] : chef.table())
+            if (fiche.dernierMessage.getDynamicObject() != dernier && quenmor::reseau::typeMessage (fiche.dernierMessage) == "mesures")
+            {
+                dernier = fiche.dernierMessage.getDynamicObject();
+                ++lectures;
+            }
+    };
 
     auto p = hote::charger();
     ASSERT_NE (p, nullptr);
@@ -106,27 +119,35 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
         if (ecoule() / 500 >= renommages)
             p->updateTrackProperties ({ "Piste " + juce::String (++renommages), {} });
 
-        // The member's number is the last one the leader listed (scanning the bundle made one
-        // that is gone).
-        while (const auto ligne = chef.ligne (0))
-            if (ligne->rfind ("[", 0) == 0)
-                numero = std::atoi (ligne->c_str() + 1);
+        // The member that greeted (scanning the bundle made one that is gone); once it has, it
+        // reads its meters and follows the Auto clicked in its window.
+        for (const auto& [client, fiche] : chef.table())
+            if (fiche.plugin == "Vorlane" && fiche.numero != numero)
+            {
+                numero = fiche.numero;
+                chef.demanderMesures (numero, 100);
+                chef.lancerAuto (numero);
+            }
         if (numero > 0)
-            chef.ecrire (std::to_string (numero) + " coupe2 " + std::to_string (200 + alea() % 3000));
+            chef.envoyerA (numero, quenmor::reseau::creerObjet ({ { "type", "regler" }, { "parametre", "coupe2" },
+                                                                  { "brut", 200 + (int) (alea() % 3000) } }));
         attendre (50);
     }
 
     const auto bilan = audio.arreter();
+    const auto lecturesPendantLeSon = lectures;
     fini = true;
     while (! etatFini)
         attendre (10);
     etat.join();
     coupe2->removeListener (&gestes);
     editeur.reset();
+    chef.surChangement = nullptr;
 
     EXPECT_EQ (mono1->getValue(), 1.0f) << "Auto did not apply its result";
     EXPECT_GE (renommages, 5);
     EXPECT_GE (gestes.compte.load(), 5) << "the leader's settings did not arrive";
+    EXPECT_GE (lecturesPendantLeSon, 10) << "the meters did not reach the leader while the host played";
     EXPECT_GE (chargements.load(), 10);
     EXPECT_GE (bilan.blocs, 6 * 48000 / 512) << "Auto's six seconds of sound, in blocks of 512 at 48 kHz";
     EXPECT_GE (bilan.contournes, bilan.blocs / 3) << "bypassed half the time";

@@ -1,6 +1,8 @@
 #include "reseau/Essai.h"
 
 #include "reseau/Chef.h"
+#include "reseau/RapportAuto.h"
+#include "reseau/Releve.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +246,39 @@ TEST (Chef, ListensOnTheLoopbackInterfaceOnly)
 
     if (essais == 0)
         GTEST_SKIP() << "this machine has no interface besides loopback";
+}
+
+// Measurements and Auto's reports are kept apart, so that the newest message of one kind never
+// hides the other; both still become the last message, as any type the table does not show.
+TEST (Chef, KeepsTheLastMeasurementsAndTheLastAutoReportApart)
+{
+    const std::string mesures1 = R"({"type": "mesures", "largeur": [0.0, 1.0, 2.5, 10.0], "niveau": [-12.5, -30.0, -80.0, -100.0], "correlation": -0.25, "traite": true})";
+    const std::string mesures2 = R"({"type": "mesures", "largeur": [0.5, 0.5, 0.5, 0.5], "niveau": [-1.0, -2.0, -3.0, -4.0], "correlation": 0.75, "traite": false})";
+    const std::string ecoute = R"({"type": "auto", "etat": "ecoute", "texte": ""})";
+    const std::string brise = R"({"type": "mesures", "largeur": [0.0, 1.0], "niveau": [0, 0, 0, 0], "correlation": 1, "traite": true})";
+
+    ChefOuvert c;
+    auto m = c.connecter();
+    ASSERT_TRUE (c.envoyer (*m, mesures1));
+    ASSERT_TRUE (c.envoyer (*m, ecoute));
+    ASSERT_TRUE (c.envoyer (*m, mesures2));
+    ASSERT_TRUE (c.envoyer (*m, brise));
+
+    const auto* f = c.fiche (1);
+    ASSERT_NE (f, nullptr);
+    ASSERT_TRUE (f->mesures);
+    EXPECT_EQ (versJson (messageMesures (*f->mesures)), versJson (depuisBloc (juce::MemoryBlock (mesures2.data(), mesures2.size()))));
+    ASSERT_TRUE (f->rapportAuto);
+    EXPECT_EQ (f->rapportAuto->etape, EtapeAuto::ecoute);
+    EXPECT_EQ (versJson (f->dernierMessage), versJson (depuisBloc (juce::MemoryBlock (brise.data(), brise.size()))));
+
+    // Asking again forgets what the member said of the earlier request.
+    ASSERT_TRUE (c.chef->demanderMesures (1, 250));
+    ASSERT_TRUE (c.chef->lancerAuto (1));
+    EXPECT_FALSE (c.fiche (1)->mesures);
+    EXPECT_FALSE (c.fiche (1)->rapportAuto);
+    ASSERT_TRUE (attendreQue ([&] { return m->recus.size() == 3; }, 2000));
+    EXPECT_EQ (versJson (m->recus[1]), R"({"type": "mesurer", "periode": 250})");
+    EXPECT_EQ (versJson (m->recus[2]), R"({"type": "auto"})");
+    EXPECT_FALSE (c.chef->lancerAuto (2));
 }

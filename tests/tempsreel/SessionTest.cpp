@@ -105,6 +105,10 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
                 numero = fiche.numero;
         return numero > 0; }, 3000));
 
+    // It also reads the meters every 100 ms, and follows the Auto clicked above.
+    ASSERT_TRUE (chef.demanderMesures (numero, 100));
+    ASSERT_TRUE (chef.lancerAuto (numero));
+
     // The leader's settings arrive on the message thread; the state thread's come on its own.
     std::atomic<int> reglagesRecus { 0 };
     struct Compteur : juce::AudioProcessorParameter::Listener
@@ -221,6 +225,11 @@ TEST_P (SessionDaw, AudioThreadStaysCleanWhileEveryOtherThreadWorks)
     // came in 25 s of listening, two seconds at least.
     EXPECT_GE (echantillons, (std::int64_t) (2 * frequence));
     EXPECT_GE (reglagesRecus.load(), 10) << envoyes << " settings sent by the leader";
+    EXPECT_TRUE (attendreQue ([&] {
+        for (const auto& [client, fiche] : chef.table())
+            if (fiche.numero == numero)
+                return fiche.mesures.has_value();
+        return false; }, 2000)) << "no reading reached the leader";
 }
 
 INSTANTIATE_TEST_SUITE_P (Tailles, SessionDaw,
