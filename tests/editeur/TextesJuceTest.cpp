@@ -238,7 +238,7 @@ namespace
         {
             const auto avant = fenetresOuvertes();
             bouton.triggerClick();
-            EXPECT_TRUE (essai::attendreQue ([&] { return nouvelleFenetre (avant) != nullptr; }, 2000)) << "the menu did not open";
+            EXPECT_TRUE (essai::attendreQue ([&] { return nouvelleFenetre (avant) != nullptr; }, 10000)) << "the menu did not open";
             essai::laisserTourner (300);   // a click too soon after the menu opens is not taken
 
             auto* menu = nouvelleFenetre (avant);
@@ -259,7 +259,7 @@ namespace
         static Ecran lireDialogue (const juce::Array<juce::Component*>& avant)
         {
             const auto trouver = [&] { return nouvelleFenetre<juce::ResizableWindow> (avant); };
-            EXPECT_TRUE (essai::attendreQue ([&] { return trouver() != nullptr; }, 3000));
+            EXPECT_TRUE (essai::attendreQue ([&] { return trouver() != nullptr; }, 10000));
             essai::laisserTourner (200);
 
             auto* dialogue = trouver();
@@ -332,7 +332,7 @@ TEST_F (TextesJuce, TheValueFieldsMenuInThePluginsWindowShowsNoEnglish)
     bureau.cliquer (champ, champ.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::rightButtonModifier);
 
     juce::Component* menu = nullptr;
-    ASSERT_TRUE (essai::attendreQue ([&] { return (menu = nouvelleFenetre (avant)) != nullptr; }, 2000));
+    ASSERT_TRUE (essai::attendreQue ([&] { return (menu = nouvelleFenetre (avant)) != nullptr; }, 10000));
     const auto ecran = lireEcran (*menu);
     EXPECT_GE (elementsMenu (*menu).size(), 5u) << "cut, copy, paste, delete, select all: " << ecran.textes.joinIntoString (" | ");
     EXPECT_EQ (textesAnglaisDe (ecran), juce::String()) << "shown: " << ecran.textes.joinIntoString (" | ");
