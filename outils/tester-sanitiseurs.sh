@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests built with sanitizers, each in its own build folder: the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the tests that run several threads
-# (auto-adjust, network member and leader, editor with audio running, the busy session at one
-# rate) under ThreadSanitizer.
+# (auto-adjust, network member and leader, the meters and Auto a leader asks for, editor with
+# audio running, the busy session at one rate) under ThreadSanitizer.
 # Any report fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +22,4 @@ cmake --build build-tsan --target vorlane_tests
 # The busy session at one rate, every block size: races hang on how the threads meet, which the
 # block size changes and the rate does not; at every rate it took ten minutes here.
 ctest --test-dir build-tsan --output-on-failure \
-      -R '^(Auto|Membre|Chef|OutilChef|Editeur|BoutonAuto)\.|^Tailles/SessionDaw\..*_44100Hz( |$)'
+      -R '^(Auto|AutoDuChef|Membre|Mesurer|Compatibilite|Chef|OutilChef|Editeur|BoutonAuto)\.|^Tailles/SessionDaw\..*_44100Hz( |$)'
