@@ -8,14 +8,14 @@
 
 namespace
 {
-    // A track: its settings, and the reading its instance sends. none: it never played.
+    // A track: its settings, and the reading its instance sends.
     struct Piste
     {
         const char* nom;
         std::vector<std::pair<juce::String, float>> reglages;
         std::array<float, 4> largeur;
         float correlation;
-        bool signal = true, traite = true;
+        bool signal = true;   // false: the host plays silence
     };
 
     // In the order they reach the leader, which numbers them so.
@@ -39,7 +39,7 @@ namespace
         for (size_t b = 0; b < 4; ++b)
             r.niveau[b] = p.signal ? -16.0f - 4.0f * (float) b : -100.0f;
         r.correlation = p.correlation;
-        r.traite = p.traite;
+        r.traite = true;
         return texte (quenmor::reseau::messageMesures (r));
     }
 }
@@ -83,7 +83,9 @@ juce::Image rendreChefVigie()
 
     fenetre.boutonProblemesDabord.setToggleState (true, juce::sendNotificationSync);
     tourner (100);
+    // F8 twice from no selection: the wide bass, then the track out of phase.
     fenetre.selectionner ({});
+    fenetre.problemeSuivant();
     fenetre.problemeSuivant();
     tourner (100);
 
