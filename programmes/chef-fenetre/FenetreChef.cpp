@@ -291,7 +291,6 @@ void FenetreChef::suivreMesures()
 {
     std::vector<int> presents;
     std::map<int, Vigie::Etat> etats;
-    int problemes = 0;
 
     for (size_t r = 0; r < lignes.size(); ++r)
     {
@@ -323,7 +322,6 @@ void FenetreChef::suivreMesures()
                 dire (texteProbleme (f));
         }
 
-        problemes += e.signale() ? 1 : 0;
         etats.emplace (f.numero, e);
     }
 
