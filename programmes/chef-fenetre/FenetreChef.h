@@ -34,8 +34,9 @@ public:
     // Puts the keyboard in the member list; once the window shows.
     void focusInitial();
 
-    // The members in number order; the Vorlane ones with their values as the leader holds
-    // them true (Verite): what it sent last, while the members' reports may not show it yet.
+    // The members in number order (those with a problem first, when so asked); the Vorlane ones
+    // with their values as the leader holds them true (Verite): what it sent last, while the
+    // members' reports may not show it yet.
     const std::vector<quenmor::reseau::Chef::FicheMembre>& fiches() const noexcept   { return lignes; }
     const std::vector<MembreVorlane>& vorlanes() const noexcept   { return membres; }
 

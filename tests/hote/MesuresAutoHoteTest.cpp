@@ -4,9 +4,9 @@
 
 #include "autoreglage/Analyse.h"
 #include "commun/Attente.h"
-#include "commun/Signaux.h"
 #include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
+#include "hote/Sons.h"
 #include "processeur/Moteur.h"
 #include "programmes/session/Vigie.h"
 #include "reseau/Chef.h"
@@ -22,44 +22,17 @@ using essai::attendreQue;
 
 namespace
 {
-    constexpr double fs = 48000.0;
-    constexpr int taille = 512;
-    constexpr int longueurSource = 10 * 48000;   // each sound loops every 10 s
+    using sons::fs;
+    using sons::taille;
+    using sons::Son;
+    using sons::large;
+    using sons::inverse;
+    using sons::mono;
+    using sons::nombreSons;
+    using sons::sources;
+    using sons::remplir;
 
-    enum Son { large, inverse, mono, nombreSons };
     const char* const pistes[] { "Large", "Inverse", "Mono", "Muet" };
-
-    // Ten seconds of each sound, left then right.
-    std::array<std::array<std::vector<float>, 2>, nombreSons> sources()
-    {
-        std::array<std::array<std::vector<float>, 2>, nombreSons> s;
-
-        // Two unrelated noises, each through two second-order low-passes at 100 Hz.
-        for (int c = 0; c < 2; ++c)
-        {
-            auto bruit = signaux::bruit (longueurSource, 31u + (unsigned) c, 0.9f);
-            for (int passe = 0; passe < 2; ++passe)
-            {
-                juce::IIRFilter filtre;
-                filtre.setCoefficients (juce::IIRCoefficients::makeLowPass (fs, 100.0));
-                filtre.processSamples (bruit.data(), longueurSource);
-            }
-            s[large][(size_t) c] = std::move (bruit);
-        }
-
-        const auto bruit = signaux::bruit (longueurSource, 40u, 0.3f);
-        s[inverse] = { bruit, signaux::oppose (bruit) };
-        s[mono] = { bruit, bruit };
-        return s;
-    }
-
-    // Block n of a sound, as the host delivers it.
-    void remplir (const std::array<std::vector<float>, 2>& source, juce::int64 n, juce::AudioBuffer<float>& bloc)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < taille; ++i)
-                bloc.setSample (c, i, source[(size_t) c][(size_t) ((n * taille + i) % longueurSource)]);
-    }
 
     // The host's audio thread: plays each instance its own sound at about real time, and the
     // same blocks through an engine of the test's own, whose meters the instance's are compared
