@@ -69,8 +69,8 @@ void Apercu::afficherEtats (std::map<int, Vigie::Etat> e)
         const auto avant = etats.find (numero);
         const auto apres = e.find (numero);
         if ((avant == etats.end()) != (apres == e.end()) || (avant != etats.end() && avant->second != apres->second))
-            repaint (juce::Rectangle<int> (0, (int) cellule (getLocalBounds(), n, r, 0).getY(), getWidth(),
-                                           (int) cellule (getLocalBounds(), n, r, 0).getHeight()).expanded (0, 2));
+            repaint (cellule (getLocalBounds(), n, r, 0).withLeft (0.0f).withRight ((float) getWidth())
+                         .getSmallestIntegerContainer().expanded (0, 2));
     }
 
     etats = std::move (e);
