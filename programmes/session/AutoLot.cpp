@@ -80,9 +80,9 @@ bool AutoLot::estFinal (Sort sort) noexcept
     return sort != Sort::demande && sort != Sort::ecoute && sort != Sort::calcul;
 }
 
-bool AutoLot::enCours() const
+int AutoLot::enMarche() const
 {
-    return std::any_of (lot.begin(), lot.end(), [] (const Membre& m) { return ! estFinal (m.sort); });
+    return (int) std::count_if (lot.begin(), lot.end(), [] (const Membre& m) { return ! estFinal (m.sort); });
 }
 
 int AutoLot::nombre (Sort sort) const

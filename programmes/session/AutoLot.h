@@ -55,8 +55,9 @@ public:
     const std::vector<Membre>& membres() const noexcept   { return lot; }
     const Membre* membre (int numero) const;
 
-    // A batch was started and some member has not ended yet.
-    bool enCours() const;
+    // The members that have not ended yet; a batch runs while there are any.
+    int enMarche() const;
+    bool enCours() const   { return enMarche() > 0; }
 
     int nombre (Sort) const;
 
