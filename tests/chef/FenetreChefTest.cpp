@@ -876,6 +876,21 @@ TEST_F (FenetreChefOuverte, RunsAutoOnTheSelectionAndUndoesTheBatchInOneStep)
     for (const auto* a : { &synth, &choeur, &orgue, &muette })
         EXPECT_EQ (a->demandesAuto, 1) << a->piste;
 
+    // Each row's strip is marked with how it ended.
+    const auto marques = [&] (const VorlaneAuto& a, juce::Colour couleur)
+    {
+        int r = 0;
+        while (fenetreChef.fiches()[(size_t) r].numero != numeros[&a])
+            ++r;
+        const auto image = fenetreChef.liste.createComponentSnapshot (fenetreChef.liste.getRowPosition (r, true), false);
+        return fenetre::compter (image, image.getBounds(), couleur, 6);
+    };
+    const auto& palette = quenmor::theme::paletteClaire;
+    EXPECT_GE (marques (synth, palette.bon), 40);
+    EXPECT_GE (marques (muette, palette.alerte), 40);
+    EXPECT_GE (marques (orgue, palette.danger), 40);
+    EXPECT_EQ (marques (muette, palette.bon), 0);
+
     // The leader's table shows what the first applied.
     EXPECT_TRUE (attendreQue ([&] { return vue (numeros[&synth], "mono1") == 100.0 && vue (numeros[&synth], "mono2") == 30.0; }, 5000));
 
