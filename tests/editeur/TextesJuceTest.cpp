@@ -317,6 +317,9 @@ TEST_F (TextesJuce, TheStandaloneWindowItsMenuItsSettingsAndItsFileDialogShowNoE
 
 TEST_F (TextesJuce, TheValueFieldsMenuInThePluginsWindowShowsNoEnglish)
 {
+    if (! ecranDisponible())
+        GTEST_SKIP() << "no display to open the menu on (the test command gives one)";
+
     // The processor as every format makes it.
     std::unique_ptr<juce::AudioProcessor> processeur (createPluginFilter());
     std::unique_ptr<juce::AudioProcessorEditor> editeur (processeur->createEditor());
