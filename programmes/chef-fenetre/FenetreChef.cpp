@@ -1,5 +1,6 @@
 #include "FenetreChef.h"
 
+#include "DessinAuto.h"
 #include "editeur/DessinBandes.h"
 #include "editeur/Polices.h"
 #include "programmes/session/Ecoute.h"
@@ -119,6 +120,16 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
     boutonCopier.onClick = [this] { copierVersLaSelection(); };
     boutonAnnuler.onClick = [this] { annuler(); };
     boutonReessayer.onClick = [this] { reessayer(); };
+
+    boutonAuto.setButtonText (utf8 ("Auto sur la s\xc3\xa9lection"));
+    boutonAuto.setTooltip ("Ctrl+Maj+A");
+    boutonAuto.setDescription (utf8 ("Chaque piste Vorlane choisie lance son Auto ; Ctrl+Z annule tout le lot. Ctrl+Maj+A."));
+    boutonAuto.setExplicitFocusOrder (++ordre);
+    boutonAuto.setColour (juce::TextButton::buttonColourId, claire.surface);
+    boutonAuto.setColour (juce::TextButton::textColourOffId, claire.textePrincipal);
+    boutonAuto.onClick = [this] { autoSurLaSelection(); };
+    addAndMakeVisible (boutonAuto);
+    veilleAuto.action = [this] { suivreAuto(); };
     boutonEnregistrer.onClick = [this]
     {
         choix = std::make_unique<juce::FileChooser> (utf8 ("Enregistrer l'instantan\xc3\xa9"), juce::File(), "*.json");
@@ -259,6 +270,7 @@ void FenetreChef::actualiser()
 
     selectionner (choisis);
     rafraichir();
+    suivreAuto();
 }
 
 void FenetreChef::rafraichir()
@@ -370,6 +382,7 @@ void FenetreChef::montrerSelection()
     boutonNeutre.setEnabled (n > 0);
     boutonCopier.setEnabled (n > 1);
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+    boutonAuto.setEnabled (n > 0);
 }
 
 //==============================================================================
@@ -530,6 +543,56 @@ void FenetreChef::rappelerDepuis (const juce::File& fichier)
     appliquer (rappel (instantane, rapprochement), [&] (const Bilan& b) { return rapprochement.texte (instantane, b); });
 }
 
+void FenetreChef::autoSurLaSelection()
+{
+    if (lot.enCours())
+    {
+        dire (utf8 ("Auto sur la s\xc3\xa9lection : d\xc3\xa9j\xc3\xa0 en cours sur ") + pluriel (lot.enMarche(), "membre")
+              + utf8 (", attendez qu'il finisse."));
+        return;
+    }
+
+    std::vector<MembreVorlane> choisis;
+    for (const int n : selectionVorlane())
+        choisis.push_back (*vorlaneDe (n));
+
+    if (choisis.empty())
+    {
+        dire (utf8 ("Auto sur la s\xc3\xa9lection : aucun membre Vorlane choisi."));
+        return;
+    }
+
+    lot.lancer (choisis, [this] (int numero) { return chef.lancerAuto (numero); });
+    lotSuivi = true;
+    liste.repaint();
+    dire (utf8 ("Auto sur la s\xc3\xa9lection : demand\xc3\xa9 \xc3\xa0 ") + pluriel ((int) choisis.size(), "membre") + ".");
+    // The rows' copy of the table still holds the reports of any attempt before, which the
+    // leader has just forgotten.
+    actualiser();
+}
+
+void FenetreChef::suivreAuto()
+{
+    if (! lotSuivi)
+        return;
+
+    for (const int n : lot.suivre (lignes))
+        for (size_t r = 0; r < lignes.size(); ++r)
+            if (lignes[r].numero == n)
+                liste.repaintRow ((int) r);
+
+    if (lot.enCours())
+    {
+        veilleAuto.startTimer (500);
+        return;
+    }
+
+    lotSuivi = false;
+    edition.garderEtape (lot.avant());
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+    dire (lot.texte());
+}
+
 void FenetreChef::dire (const juce::String& texte)
 {
     texteMessage = texte;
@@ -544,6 +607,12 @@ bool FenetreChef::keyPressed (const juce::KeyPress& touche)
     if (touche == juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0))
     {
         annuler();
+        return true;
+    }
+
+    if (touche == juce::KeyPress ('a', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
+    {
+        autoSurLaSelection();
         return true;
     }
 
@@ -562,15 +631,21 @@ juce::String FenetreChef::getNameForRow (int rangee)
         return {};
 
     const auto& f = lignes[(size_t) rangee];
+    const auto* enAuto = lot.membre (f.numero);
     return juce::String (f.numero) + ", " + (f.piste.isNotEmpty() ? f.piste : utf8 ("piste sans nom")) + ", " + f.plugin
-           + " " + f.version + ", " + f.logiciel;
+           + " " + f.version + ", " + f.logiciel + (enAuto != nullptr ? ", " + AutoLot::texteLigne (*enAuto) : juce::String());
 }
 
 void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, int hauteur, bool choisie)
 {
     if (juce::isPositiveAndBelow (rangee, (int) lignes.size()))
+    {
         dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee],
                        lectures[(size_t) rangee] ? vorlaneDe (lignes[(size_t) rangee].numero) : nullptr, choisie);
+
+        if (const auto* enAuto = lot.membre (lignes[(size_t) rangee].numero))
+            dessinerAuto (g, { largeurTexteLigne, 0, largeur - largeurTexteLigne, hauteur }, *enAuto, quenmor::theme::paletteClaire);
+    }
 }
 
 void FenetreChef::dessinerLigne (juce::Graphics& g, juce::Rectangle<int> zone, const Chef::FicheMembre& fiche,
@@ -694,4 +769,7 @@ void FenetreChef::resized()
     const int l = actions.getWidth() / 4;
     for (auto* b : { &boutonGrave, &boutonNeutre, &boutonCopier, &boutonAnnuler })
         b->setBounds (actions.removeFromLeft (l).withTrimmedRight (8));
+
+    zone.removeFromTop (8);
+    boutonAuto.setBounds (zone.removeFromTop (30).withWidth (2 * l - 8));
 }

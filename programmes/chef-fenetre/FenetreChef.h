@@ -3,6 +3,7 @@
 #include "Apercu.h"
 #include "Miroir.h"
 #include "editeur/Curseur.h"
+#include "programmes/session/AutoLot.h"
 #include "programmes/session/Edition.h"
 
 #include <array>
@@ -48,6 +49,10 @@ public:
     // file, already there, the window asks before it replaces it.
     void enregistrerSous (const juce::File& choisi);
     void rappelerDepuis (const juce::File&);
+    // "Auto sur la sélection" (Ctrl+Maj+A): every selected Vorlane member runs its Auto; refused
+    // while a batch runs. Once all have ended, the batch is one step to undo.
+    void autoSurLaSelection();
+    const AutoLot& autoLot() const noexcept   { return lot; }
 
     // Tries the ports again, after all were taken.
     void reessayer();
@@ -68,6 +73,7 @@ public:
     std::array<std::unique_ptr<LimiteChef>, 3> limites;
     std::array<std::unique_ptr<VorlaneEditor::Curseur>, 4> curseursElargir, curseursMono;
     juce::TextButton boutonGrave, boutonNeutre, boutonCopier, boutonAnnuler, boutonEnregistrer, boutonRappeler, boutonReessayer;
+    juce::TextButton boutonAuto;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -132,6 +138,13 @@ private:
     } retour;
     juce::String texteMessage, texteEtat;
     std::unique_ptr<juce::FileChooser> choix;
+
+    // Takes in the members' reports of the batch of Auto, redrawing their rows; says what the
+    // batch did and keeps it for undo once every member has ended.
+    void suivreAuto();
+    AutoLot lot;
+    bool lotSuivi = false;   // a batch was started and its end not told yet
+    Retour veilleAuto;       // follows the batch when no report comes: a member may never answer
 
     JUCE_DECLARE_NON_COPYABLE (FenetreChef)
 };
