@@ -62,7 +62,7 @@ namespace quenmor::autoreglage
 
         if (ecoute.getNumSamples() < 1 || ecoute.getNumChannels() < 1)
         {
-            resultat.erreur = "je n'ai rien entendu";
+            resultat.erreur = texteSilence;
             return resultat;
         }
 

@@ -20,6 +20,10 @@ namespace quenmor::autoreglage
         float valeur = 0.0f;
     };
 
+    // The failure text of an attempt that heard nothing begins so: a leader tells silent
+    // tracks from other failures by it.
+    constexpr const char* texteSilence = "je n'ai rien entendu";
+
     // Settings in the order they are applied, with a summary on success, or a failure text
     // (without prefix or final period) and nothing else.
     struct Resultat

@@ -205,8 +205,8 @@ namespace quenmor::autoreglage
             }
 
             if (! assez)
-                echouer (utf8 ("je n'ai rien entendu : lance la lecture d'un passage o\xc3\xb9 ta piste joue, "
-                               "puis clique sur Auto"));
+                echouer (juce::String (texteSilence)
+                         + utf8 (" : lance la lecture d'un passage o\xc3\xb9 ta piste joue, puis clique sur Auto"));
 
             return;
         }

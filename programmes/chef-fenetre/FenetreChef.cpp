@@ -1,5 +1,6 @@
 #include "FenetreChef.h"
 
+#include "DessinAuto.h"
 #include "editeur/DessinBandes.h"
 #include "editeur/Polices.h"
 #include "programmes/session/Ecoute.h"
@@ -131,6 +132,16 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
     boutonCopier.onClick = [this] { copierVersLaSelection(); };
     boutonAnnuler.onClick = [this] { annuler(); };
     boutonReessayer.onClick = [this] { reessayer(); };
+
+    boutonAuto.setButtonText (utf8 ("Auto sur la s\xc3\xa9lection"));
+    boutonAuto.setTooltip ("Ctrl+Maj+A");
+    boutonAuto.setDescription (utf8 ("Chaque piste Vorlane choisie lance son Auto ; Ctrl+Z annule tout le lot. Ctrl+Maj+A."));
+    boutonAuto.setExplicitFocusOrder (++ordre);
+    boutonAuto.setColour (juce::TextButton::buttonColourId, claire.surface);
+    boutonAuto.setColour (juce::TextButton::textColourOffId, claire.textePrincipal);
+    boutonAuto.onClick = [this] { autoSurLaSelection(); };
+    addAndMakeVisible (boutonAuto);
+    veilleAuto.action = [this] { suivreAuto(); };
     boutonEnregistrer.onClick = [this]
     {
         choix = std::make_unique<juce::FileChooser> (utf8 ("Enregistrer l'instantan\xc3\xa9"), juce::File(), "*.json");
@@ -281,6 +292,7 @@ void FenetreChef::actualiser()
 
     selectionner (choisis);
     rafraichir();
+    suivreAuto();
     suivreMesures();
 
     if (! memesRangees)
@@ -503,6 +515,7 @@ void FenetreChef::montrerSelection()
     boutonNeutre.setEnabled (n > 0);
     boutonCopier.setEnabled (n > 1);
     boutonAnnuler.setEnabled (edition.peutAnnuler());
+    boutonAuto.setEnabled (n > 0);
 }
 
 //==============================================================================
@@ -663,6 +676,56 @@ void FenetreChef::rappelerDepuis (const juce::File& fichier)
     appliquer (rappel (instantane, rapprochement), [&] (const Bilan& b) { return rapprochement.texte (instantane, b); });
 }
 
+void FenetreChef::autoSurLaSelection()
+{
+    if (lot.enCours())
+    {
+        dire (utf8 ("Auto sur la s\xc3\xa9lection : d\xc3\xa9j\xc3\xa0 en cours sur ") + pluriel (lot.enMarche(), "membre")
+              + utf8 (", attendez qu'il finisse."));
+        return;
+    }
+
+    std::vector<MembreVorlane> choisis;
+    for (const int n : selectionVorlane())
+        choisis.push_back (*vorlaneDe (n));
+
+    if (choisis.empty())
+    {
+        dire (utf8 ("Auto sur la s\xc3\xa9lection : aucun membre Vorlane choisi."));
+        return;
+    }
+
+    lot.lancer (choisis, [this] (int numero) { return chef.lancerAuto (numero); });
+    lotSuivi = true;
+    liste.repaint();
+    dire (utf8 ("Auto sur la s\xc3\xa9lection : demand\xc3\xa9 \xc3\xa0 ") + pluriel ((int) choisis.size(), "membre") + ".");
+    // The rows' copy of the table still holds the reports of any attempt before, which the
+    // leader has just forgotten.
+    actualiser();
+}
+
+void FenetreChef::suivreAuto()
+{
+    if (! lotSuivi)
+        return;
+
+    for (const int n : lot.suivre (lignes))
+        for (size_t r = 0; r < lignes.size(); ++r)
+            if (lignes[r].numero == n)
+                liste.repaintRow ((int) r);
+
+    if (lot.enCours())
+    {
+        veilleAuto.startTimer (500);
+        return;
+    }
+
+    lotSuivi = false;
+    edition.garderEtape (lot.avant());
+    boutonAnnuler.setEnabled (edition.peutAnnuler());
+    dire (lot.texte());
+}
+
 void FenetreChef::dire (const juce::String& texte)
 {
     texteMessage = texte;
@@ -686,6 +749,12 @@ bool FenetreChef::keyPressed (const juce::KeyPress& touche)
         return true;
     }
 
+    if (touche == juce::KeyPress ('a', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
+    {
+        autoSurLaSelection();
+        return true;
+    }
+
     return false;
 }
 
@@ -702,8 +771,10 @@ juce::String FenetreChef::getNameForRow (int rangee)
 
     const auto& f = lignes[(size_t) rangee];
     const auto* e = lectures[(size_t) rangee] ? vigie.etat (f.numero) : nullptr;
+    const auto* enAuto = lot.membre (f.numero);
     return juce::String (f.numero) + ", " + (f.piste.isNotEmpty() ? f.piste : utf8 ("piste sans nom")) + ", " + f.plugin
-           + " " + f.version + ", " + f.logiciel + (e != nullptr ? ", " + dessinVigie::texteEtat (*e) : juce::String());
+           + " " + f.version + ", " + f.logiciel + (e != nullptr ? ", " + dessinVigie::texteEtat (*e) : juce::String())
+           + (enAuto != nullptr ? ", " + AutoLot::texteLigne (*enAuto) : juce::String());
 }
 
 void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, int hauteur, bool choisie)
@@ -726,6 +797,12 @@ void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, 
         g.fillRect (vivant.withTop (vivant.getBottom() - 1));
         g.fillRect (vivant.withWidth (1));
         dessinVigie::ligne (g, vivant.withTrimmedLeft (1).withTrimmedBottom (1), *e, couleurs);
+    }
+
+    if (const auto* enAuto = lot.membre (f.numero))
+    {
+        const int fin = vivant.isEmpty() ? largeur : vivant.getX();
+        dessinerAuto (g, { largeurTexteLigne, 0, fin - largeurTexteLigne, hauteur }, *enAuto, quenmor::theme::paletteClaire);
     }
 }
 
@@ -853,4 +930,7 @@ void FenetreChef::resized()
     const int l = actions.getWidth() / 4;
     for (auto* b : { &boutonGrave, &boutonNeutre, &boutonCopier, &boutonAnnuler })
         b->setBounds (actions.removeFromLeft (l).withTrimmedRight (8));
+
+    zone.removeFromTop (8);
+    boutonAuto.setBounds (zone.removeFromTop (30).withWidth (2 * l - 8));
 }

@@ -4,6 +4,7 @@
 #include "DessinVigie.h"
 #include "Miroir.h"
 #include "editeur/Curseur.h"
+#include "programmes/session/AutoLot.h"
 #include "programmes/session/Edition.h"
 
 #include <array>
@@ -54,6 +55,10 @@ public:
     // file, already there, the window asks before it replaces it.
     void enregistrerSous (const juce::File& choisi);
     void rappelerDepuis (const juce::File&);
+    // "Auto sur la sélection" (Ctrl+Maj+A): every selected Vorlane member runs its Auto; refused
+    // while a batch runs. Once all have ended, the batch is one step to undo.
+    void autoSurLaSelection();
+    const AutoLot& autoLot() const noexcept   { return lot; }
 
     // Selects and shows the next member with a problem after the first selected, in row order,
     // coming round to the first row after the last.
@@ -85,6 +90,7 @@ public:
     std::array<std::unique_ptr<LimiteChef>, 3> limites;
     std::array<std::unique_ptr<VorlaneEditor::Curseur>, 4> curseursElargir, curseursMono;
     juce::TextButton boutonGrave, boutonNeutre, boutonCopier, boutonAnnuler, boutonEnregistrer, boutonRappeler, boutonReessayer;
+    juce::TextButton boutonAuto;
     juce::ToggleButton boutonProblemesDabord;   // the members with a problem at the top
 
     void paint (juce::Graphics&) override;
@@ -163,6 +169,13 @@ private:
     } retour;
     juce::String texteMessage, texteEtat;
     std::unique_ptr<juce::FileChooser> choix;
+
+    // Takes in the members' reports of the batch of Auto, redrawing their rows; says what the
+    // batch did and keeps it for undo once every member has ended.
+    void suivreAuto();
+    AutoLot lot;
+    bool lotSuivi = false;   // a batch was started and its end not told yet
+    Retour veilleAuto;       // follows the batch when no report comes: a member may never answer
 
     JUCE_DECLARE_NON_COPYABLE (FenetreChef)
 };

@@ -106,7 +106,8 @@ juce::String Bilan::suite() const
 }
 
 //==============================================================================
-Bilan envoyerReglages (const std::vector<Reglage>& reglages, Verite& verite, const Envoyeur& envoyer, std::vector<Reglage>* avant)
+Bilan envoyerReglages (const std::vector<Reglage>& reglages, Verite& verite, const Envoyeur& envoyer, std::vector<Reglage>* avant,
+                       bool toutes)
 {
     Bilan bilan;
     const auto connus = verite.membres();
@@ -124,7 +125,7 @@ Bilan envoyerReglages (const std::vector<Reglage>& reglages, Verite& verite, con
             continue;
         }
 
-        if (Verite::memes (*tenue, Verite::tenue (r.indice, r.brut)))
+        if (! toutes && Verite::memes (*tenue, Verite::tenue (r.indice, r.brut)))
         {
             bilan.noter (r.numero, piste, Bilan::Sort::deja);
             continue;
@@ -203,7 +204,12 @@ Bilan Edition::fermerGeste()
     return bilan;
 }
 
-void Edition::garder (std::vector<Reglage> avant)
+void Edition::garderEtape (std::vector<Reglage> avant)
+{
+    garder (std::move (avant), true);
+}
+
+void Edition::garder (std::vector<Reglage> avant, bool toutes)
 {
     dernier.reset();
 
@@ -213,7 +219,7 @@ void Edition::garder (std::vector<Reglage> avant)
     if (precedents.size() == profondeur)
         precedents.erase (precedents.begin());
 
-    precedents.push_back (std::move (avant));
+    precedents.push_back ({ std::move (avant), toutes });
 }
 
 std::optional<Bilan> Edition::annuler()
@@ -223,7 +229,7 @@ std::optional<Bilan> Edition::annuler()
     if (precedents.empty())
         return std::nullopt;
 
-    const auto avant = std::move (precedents.back());
+    const auto etape = std::move (precedents.back());
     precedents.pop_back();
-    return envoyerReglages (avant, verite, envoyer);
+    return envoyerReglages (etape.avant, verite, envoyer, nullptr, etape.toutes);
 }

@@ -58,9 +58,11 @@ struct Bilan
 
 // Sends each setting whose member does not hold its value already, as the leader knows it, and
 // tells the leader's truth what was queued. A member whose send fails gets nothing more.
-// avant, when given, receives the value each setting queued replaced.
+// avant, when given, receives the value each setting queued replaced. toutes: sends the values
+// members hold already too.
 using Envoyeur = std::function<bool (int numero, const juce::var& message)>;
-Bilan envoyerReglages (const std::vector<Reglage>&, Verite&, const Envoyeur&, std::vector<Reglage>* avant = nullptr);
+Bilan envoyerReglages (const std::vector<Reglage>&, Verite&, const Envoyeur&, std::vector<Reglage>* avant = nullptr,
+                       bool toutes = false);
 
 // Sends changes and keeps, for each, the values it replaced, as the leader held them true.
 class Edition
@@ -83,17 +85,28 @@ public:
     // What the gesture did, since it opened.
     Bilan fermerGeste();
 
+    // Keeps, as one step, a change the members made themselves at the leader's request (Auto):
+    // the values it replaced, as held true before. Its undo sends every one of them back,
+    // whatever the leader holds true by then: the members' reports of the change may be late.
+    void garderEtape (std::vector<Reglage> avant);
+
     bool peutAnnuler() const noexcept   { return ! precedents.empty(); }
 
     // Sends back the values the last change replaced; none when there was nothing to undo.
     std::optional<Bilan> annuler();
 
 private:
-    void garder (std::vector<Reglage> avant);
+    struct Etape
+    {
+        std::vector<Reglage> avant;
+        bool toutes = false;   // sent back whole
+    };
+
+    void garder (std::vector<Reglage> avant, bool toutes = false);
 
     static constexpr size_t profondeur = 100;   // changes kept for undo
     Verite& verite;
-    std::vector<std::vector<Reglage>> precedents;
+    std::vector<Etape> precedents;
 
     struct Geste
     {

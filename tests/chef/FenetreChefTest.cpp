@@ -933,6 +933,220 @@ TEST_F (FenetreChefMesures, SixtyFourTracksEachNamedAndLegible)
     EXPECT_TRUE (fenetreChef->liste.getLocalBounds().contains (rangee)) << rangee.toString();
 }
 
+namespace
+{
+    // A Vorlane on a loopback connection whose Auto the test plays step by step. Asked for
+    // Auto, it says at once that it listens, as the plug-in does; it takes every "regler" at
+    // once and reports its values.
+    class VorlaneAuto : public quenmor::reseau::Liaison
+    {
+    public:
+        // liste: a real member's list of parameters, copied; valeurs: its own values.
+        VorlaneAuto (const char* p, const juce::var& liste, const std::map<juce::String, double>& valeurs)
+            : piste (p), parametres (juce::JSON::parse (juce::JSON::toString (liste)))
+        {
+            for (const auto& [id, v] : valeurs)
+                mettre (id, v);
+        }
+
+        ~VorlaneAuto() override   { disconnect(); }
+
+        bool joindre()
+        {
+            return connectToSocket (quenmor::reseau::adresseBoucle, quenmor::reseau::portReseau(), 2000)
+                   && envoyer ({ { "type", "bonjour" }, { "plugin", "Vorlane" }, { "version", "1.0.0" }, { "piste", piste },
+                                 { "parametres", parametres } });
+        }
+
+        bool dire (const char* etat, const juce::String& texte = {})
+        {
+            return envoyer ({ { "type", "auto" }, { "etat", etat }, { "texte", texte } });
+        }
+
+        // Auto sets its values and says so; it reports the values later, as a member samples them.
+        bool appliquer (const std::map<juce::String, double>& valeurs, const juce::String& texte)
+        {
+            for (const auto& [id, v] : valeurs)
+                mettre (id, v);
+            return dire ("applique", texte);
+        }
+
+        bool signaler()   { return envoyer ({ { "type", "parametres" }, { "parametres", parametres } }); }
+
+        Valeurs valeurs() const   { return *valeursDeListe (parametres); }
+
+        const char* const piste;
+        int demandesAuto = 0;   // message thread
+        int reglages = 0;
+
+    private:
+        void mettre (const juce::String& id, double v)
+        {
+            for (auto& p : *parametres.getArray())
+                if (p["id"].toString() == id)
+                    p.getDynamicObject()->setProperty ("brut", v);
+        }
+
+        bool envoyer (std::initializer_list<std::pair<const char*, juce::var>> champs)
+        {
+            auto* o = new juce::DynamicObject();
+            for (const auto& [nom, v] : champs)
+                o->setProperty (nom, v);
+            return essai::envoyerEnAttendant (*this, quenmor::reseau::versBloc (juce::var (o)));
+        }
+
+        void connectionMade() override {}
+        void connectionLost() override {}
+        void messageReceived (const juce::MemoryBlock& bloc) override
+        {
+            const auto message = quenmor::reseau::depuisBloc (bloc);
+            const auto type = quenmor::reseau::typeMessage (message);
+
+            if (type == "auto")
+            {
+                ++demandesAuto;
+                dire ("ecoute");
+            }
+            else if (type == "regler")
+            {
+                ++reglages;
+                mettre (message["parametre"].toString(), (double) message["brut"]);
+                signaler();
+            }
+        }
+
+        juce::var parametres;
+    };
+}
+
+// "Auto sur la sélection" from its key: each row tells how far its member is, then the plug-in's
+// sentence; a second request while the batch runs is refused; once every member has ended, the
+// result line counts them, and one Ctrl+Z sends all eleven values back to each member whose
+// Auto applied, though the leader had not heard of them yet.
+TEST_F (FenetreChefOuverte, RunsAutoOnTheSelectionAndUndoesTheBatchInOneStep)
+{
+    ASSERT_TRUE (tousConnectes());
+    const auto liste = fenetreChef.fiches().front().parametres;
+    const auto silence = utf8 ("Auto : je n'ai rien entendu : lance la lecture d'un passage o\xc3\xb9 ta piste joue, puis clique sur Auto.");
+    const auto pasPret = utf8 ("Auto : le plugin n'est pas encore pr\xc3\xaat : relance la lecture.");
+
+    std::vector<std::unique_ptr<VorlaneAuto>> autos;
+    for (auto [piste, mono1, elargir4] : { std::tuple ("Synth", 20.0, 30.0), std::tuple ("Choeur", 40.0, 15.0),
+                                           std::tuple ("Orgue", 60.0, 0.0), std::tuple ("Muette", 0.0, 50.0), std::tuple ("Basson", 5.0, 5.0) })
+    {
+        autos.push_back (std::make_unique<VorlaneAuto> (piste, liste, std::map<juce::String, double> { { "mono1", mono1 }, { "elargir4", elargir4 },
+                                                                                                      { "coupe1", 150.0 + mono1 } }));
+        const auto avant = fenetreChef.vorlanes().size();
+        ASSERT_TRUE (autos.back()->joindre());
+        ASSERT_TRUE (attendreQue ([&] { return fenetreChef.vorlanes().size() == avant + 1; }, 5000)) << piste;
+    }
+    auto& synth = *autos[0];
+    auto& choeur = *autos[1];
+    auto& orgue = *autos[2];
+    auto& muette = *autos[3];
+    auto& basson = *autos[4];
+    std::map<const VorlaneAuto*, Valeurs> avant;
+    std::map<const VorlaneAuto*, int> numeros;
+    for (const auto& a : autos)
+    {
+        avant[a.get()] = a->valeurs();
+        for (const auto& m : fenetreChef.vorlanes())
+            numeros[a.get()] = m.piste == a->piste ? m.numero : numeros[a.get()];
+    }
+
+    // What a screen reader reads of a member's row.
+    const auto ligne = [&] (const VorlaneAuto& a)
+    {
+        for (int r = 0; r < (int) fenetreChef.fiches().size(); ++r)
+            if (fenetreChef.fiches()[(size_t) r].numero == numeros[&a])
+                return fenetreChef.liste.getModel()->getNameForRow (r);
+        return juce::String();
+    };
+    const auto lisent = [&] (std::initializer_list<const VorlaneAuto*> qui, const juce::String& fin)
+    {
+        return attendreQue ([&] { return std::all_of (qui.begin(), qui.end(), [&] (const auto* a) { return ligne (*a).endsWith (", " + fin); }); }, 5000);
+    };
+
+    std::vector<int> choisis;
+    for (const auto& a : autos)
+        choisis.push_back (numeros[a.get()]);
+    fenetreChef.selectionner (choisis);
+    fenetreChef.liste.grabKeyboardFocus();
+    EXPECT_TRUE (fenetreChef.boutonAuto.isEnabled());
+    EXPECT_EQ (fenetreChef.boutonAuto.getTooltip(), "Ctrl+Maj+A");
+
+    const KeyPress toucheAuto ('a', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_TRUE (bureau.touche (toucheAuto));
+    EXPECT_EQ (fenetreChef.message(), utf8 ("Auto sur la s\xc3\xa9lection : demand\xc3\xa9 \xc3\xa0 5 membres."));
+    EXPECT_EQ (fenetreChef.selection(), choisis) << "the key is not the list's Ctrl+A";
+    EXPECT_TRUE (lisent ({ &synth, &choeur, &orgue, &muette, &basson }, utf8 ("Auto : \xc3\xa9" "coute\xe2\x80\xa6")));
+
+    // While it runs, a second batch is refused: no member is asked twice.
+    EXPECT_TRUE (bureau.touche (toucheAuto));
+    EXPECT_EQ (fenetreChef.message(), utf8 ("Auto sur la s\xc3\xa9lection : d\xc3\xa9j\xc3\xa0 en cours sur 5 membres, attendez qu'il finisse."));
+
+    ASSERT_TRUE (synth.dire ("calcul"));
+    EXPECT_TRUE (lisent ({ &synth }, utf8 ("Auto : calcul\xe2\x80\xa6")));
+
+    const std::map<juce::String, double> resultatSynth { { "mono1", 100.0 }, { "elargir4", 60.0 }, { "coupe1", 120.0 }, { "mono2", 30.0 } };
+    ASSERT_TRUE (synth.appliquer (resultatSynth, utf8 ("Auto : grave en mono, aigus \xc3\xa9largis.")));
+    ASSERT_TRUE (synth.signaler());
+    ASSERT_TRUE (choeur.appliquer ({ { "mono1", 0.0 }, { "elargir2", 45.0 } }, utf8 ("Auto : m\xc3\xa9" "diums \xc3\xa9largis.")));   // reported later
+    ASSERT_TRUE (orgue.dire ("echec", pasPret));
+    basson.disconnect();
+    EXPECT_TRUE (lisent ({ &synth }, utf8 ("Auto : grave en mono, aigus \xc3\xa9largis.")));
+    EXPECT_TRUE (lisent ({ &orgue }, pasPret));
+    EXPECT_TRUE (lisent ({ &muette }, utf8 ("Auto : \xc3\xa9" "coute\xe2\x80\xa6")));
+    EXPECT_TRUE (fenetreChef.autoLot().enCours());
+
+    ASSERT_TRUE (muette.dire ("echec", silence));
+    const auto resultat = utf8 ("Auto sur la s\xc3\xa9lection : 2 appliqu\xc3\xa9s, 1 \xc3\xa9" "chec, 1 silencieux. Perdu : membre ")
+                          + juce::String (numeros[&basson]) + " (Basson).";
+    ASSERT_TRUE (attendreQue ([&] { return fenetreChef.message() == resultat; }, 5000)) << fenetreChef.message();
+    EXPECT_TRUE (annonces.contains (resultat));
+    EXPECT_TRUE (lisent ({ &muette }, silence));
+    for (const auto* a : { &synth, &choeur, &orgue, &muette })
+        EXPECT_EQ (a->demandesAuto, 1) << a->piste;
+
+    // Each row's strip is marked with how it ended.
+    const auto marques = [&] (const VorlaneAuto& a, juce::Colour couleur)
+    {
+        int r = 0;
+        while (fenetreChef.fiches()[(size_t) r].numero != numeros[&a])
+            ++r;
+        const auto image = fenetreChef.liste.createComponentSnapshot (fenetreChef.liste.getRowPosition (r, true), false);
+        return fenetre::compter (image, image.getBounds(), couleur, 6);
+    };
+    const auto& palette = quenmor::theme::paletteClaire;
+    EXPECT_GE (marques (synth, palette.bon), 40);
+    EXPECT_GE (marques (muette, palette.alerte), 40);
+    EXPECT_GE (marques (orgue, palette.danger), 40);
+    EXPECT_EQ (marques (muette, palette.bon), 0);
+
+    // The leader's table shows what the first applied.
+    EXPECT_TRUE (attendreQue ([&] { return vue (numeros[&synth], "mono1") == 100.0 && vue (numeros[&synth], "mono2") == 30.0; }, 5000));
+
+    // One Ctrl+Z: every value of the two that applied goes back, through the ordinary sends.
+    EXPECT_TRUE (bureau.touche (KeyPress ('z', ctrl, 0)));
+    EXPECT_EQ (fenetreChef.message(), utf8 ("Annul\xc3\xa9 : 22 r\xc3\xa9glages renvoy\xc3\xa9s."));
+    for (const auto* a : { &synth, &choeur })
+    {
+        EXPECT_TRUE (attendreQue ([&] { return a->valeurs() == avant[a]; }, 5000)) << a->piste;
+        EXPECT_EQ (a->reglages, nombreReglages) << a->piste;
+    }
+    EXPECT_TRUE (attendreQue ([&] { return vue (numeros[&synth], "mono1") == 20.0 && vue (numeros[&choeur], "elargir2") == avant[&choeur][(size_t) indexReglage ("elargir2")]; }, 5000));
+    EXPECT_EQ (orgue.reglages + muette.reglages, 0);
+    EXPECT_FALSE (fenetreChef.boutonAnnuler.isEnabled());
+
+    // With the batch over, the button starts a new one, which the end of the one before, on
+    // the same member, does not end.
+    fenetreChef.selectionner ({ numeros[&orgue] });
+    bureau.cliquer (fenetreChef.boutonAuto, fenetreChef.boutonAuto.getLocalBounds().getCentre().toFloat());
+    EXPECT_TRUE (attendreQue ([&] { return orgue.demandesAuto == 2; }, 5000));
+    EXPECT_TRUE (lisent ({ &orgue }, utf8 ("Auto : \xc3\xa9" "coute\xe2\x80\xa6")));
+    EXPECT_FALSE (ligne (synth).contains ("Auto")) << "a member of the batch before";
+}
+
 TEST (FenetreChef, SaysWhenItCannotListenAndTriesAgain)
 {
     const int base = quenmor::reseau::portReseau();

@@ -8,7 +8,7 @@
 #include "commun/Processus.h"
 #include "hote/ChargerVorlane.h"
 #include "hote/EcranX11.h"
-#include "hote/Sons.h"
+#include "hote/LectureSons.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

@@ -1,20 +1,17 @@
 // A leader, the same code as Vorlane Chef's, asks instances of the built plug-in for their
-// meters and for Auto while the host plays a different sound through each: wide noise below
-// 120 Hz, channels that cancel out, mono, and one instance that never gets any audio.
+// meters and for Auto while the host plays a different sound through each (LectureSons), and
+// one instance that never gets any audio.
 
 #include "autoreglage/Analyse.h"
 #include "commun/Attente.h"
 #include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
-#include "hote/Sons.h"
-#include "processeur/Moteur.h"
+#include "hote/LectureSons.h"
 #include "programmes/session/Vigie.h"
 #include "reseau/Chef.h"
 #include "reseau/Messages.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 using quenmor::reseau::Chef;
 using quenmor::reseau::EtapeAuto;
@@ -22,90 +19,9 @@ using essai::attendreQue;
 
 namespace
 {
-    using sons::fs;
-    using sons::taille;
-    using sons::Son;
-    using sons::large;
-    using sons::inverse;
-    using sons::mono;
-    using sons::nombreSons;
-    using sons::sources;
-    using sons::remplir;
+    using namespace sons;
 
     const char* const pistes[] { "Large", "Inverse", "Mono", "Muet" };
-
-    // The host's audio thread: plays each instance its own sound at about real time, and the
-    // same blocks through an engine of the test's own, whose meters the instance's are compared
-    // with. It can be held between two blocks.
-    class Lecture
-    {
-    public:
-        Lecture (std::array<juce::AudioPluginInstance*, nombreSons> i, const std::array<std::array<std::vector<float>, 2>, nombreSons>& s)
-            : instances (i), sons (s)
-        {
-            for (auto& m : references)
-                m.preparer (fs);
-            fil = std::thread ([this] { jouer(); });
-        }
-
-        ~Lecture()
-        {
-            fini = true;
-            fil.join();
-        }
-
-        // Holds the host between two blocks; true once it waits.
-        bool suspendre()
-        {
-            suspendue = true;
-            return attendreQue ([this] { return enAttente.load(); }, 2000);
-        }
-
-        // The next block played is this one.
-        juce::int64 prochainBloc() const   { return blocs.load(); }
-
-        void reprendre()   { suspendue = false; }
-
-        const Mesures& reference (Son s) const   { return references[(size_t) s].mesures; }
-
-    private:
-        void jouer()
-        {
-            juce::AudioBuffer<float> bloc (2, taille), copie (2, taille);
-            juce::MidiBuffer midi;
-            auto prochain = std::chrono::steady_clock::now();
-
-            while (! fini)
-            {
-                enAttente = suspendue.load();
-                if (enAttente)
-                {
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                    prochain = std::chrono::steady_clock::now();
-                    continue;
-                }
-
-                for (size_t s = 0; s < nombreSons; ++s)
-                {
-                    remplir (sons[s], blocs, bloc);
-                    copie.makeCopyOf (bloc, true);
-                    references[s].traiter (copie.getWritePointer (0), copie.getWritePointer (1), taille, Reglages {});
-                    instances[s]->processBlock (bloc, midi);
-                }
-
-                ++blocs;
-                prochain += std::chrono::microseconds (taille * 1000000 / (int) fs);
-                std::this_thread::sleep_until (prochain);
-            }
-        }
-
-        std::array<juce::AudioPluginInstance*, nombreSons> instances;
-        const std::array<std::array<std::vector<float>, 2>, nombreSons>& sons;
-        std::array<Moteur, nombreSons> references;
-        std::atomic<juce::int64> blocs { 0 };
-        std::atomic<bool> fini { false }, suspendue { false }, enAttente { false };
-        std::thread fil;
-    };
 
     // The leader, and the number of "mesures" each member sent since it was asked.
     struct ChefEssai

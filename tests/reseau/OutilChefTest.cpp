@@ -162,8 +162,11 @@ TEST (OutilChef, SavesAndRecallsASnapshot)
     // Both reported before the recall: the tool sends a member only what it does not hold.
     reglerBrut (basse.parametres, "mono1", 30.0f);
     ASSERT_TRUE (attendreLigne (outil, "    mono1 = 30 %", 5000));
-    reglerBrut (voix.parametres, "coupe2", 800.0f);
+    // A member samples its values while they change: a table may show the one and not yet the
+    // other, and the recall would then leave coupe2 where it believed it was.
+    reglerBrut (voix.parametres, "coupe2", 900.0f);
     reglerBrut (voix.parametres, "elargir4", 70.0f);
+    ASSERT_TRUE (attendreLigne (outil, "    coupe2 = 900 Hz", 5000));
     ASSERT_TRUE (attendreLigne (outil, "    elargir4 = 70 %", 5000));
 
     // A refused file changes nothing.
