@@ -2,6 +2,7 @@
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/Essai.h"
 #include "reseau/ListeParametres.h"
+#include "reseau/Releve.h"
 
 #include "Zones.h"
 
@@ -21,7 +22,8 @@ namespace juce
 }
 
 // What the leader's window costs with 200 Vorlane members that each send "parametres" every
-// 250 ms (800 messages a second, every one changing a value): the CPU of the leader's side
+// 250 ms (800 messages a second, every one changing a value), or, as while the session plays,
+// "mesures" every 250 ms (every one different, one member in ten out of phase and so flagged): the CPU of the leader's side
 // (message thread and connection threads) per second of wall time, and the worst frame, a
 // frame being everything the message thread has to do since the last one (messages taken in,
 // the table taken in) plus painting what it asked to repaint, 60 times a second; on a busy
@@ -56,12 +58,28 @@ namespace
         return juce::JSON::toString (copie, true).toStdString();
     }
 
-    void session200 (benchmark::State& etat)
+    // A reading as a member sends it, the nth of a member: out of phase or not.
+    std::string mesures (int n, bool horsPhase)
+    {
+        quenmor::reseau::Releve r;
+        for (size_t b = 0; b < 4; ++b)
+        {
+            r.largeur[b] = 0.1f * (float) ((n + (int) b) % 9);
+            r.niveau[b] = -20.0f - (float) b;
+        }
+        r.correlation = horsPhase ? -0.4f - 0.01f * (float) (n % 5) : 0.3f + 0.1f * (float) (n % 5);
+        r.traite = true;
+        return juce::JSON::toString (quenmor::reseau::messageMesures (r), true).toStdString();
+    }
+
+    void session200 (benchmark::State& etat, bool avecMesures)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         quenmor::reseau::Chef chef;
         FenetreChef fenetre (chef, port, false);
         fenetre.setVisible (true);
+        int annonces = 0;
+        fenetre.annoncer = [&] (const juce::String&) { ++annonces; };
 
         VorlaneProcessor modele { VorlaneProcessor::Reseau::absent };
         const auto parametres = quenmor::reseau::listeParametres (modele);
@@ -84,6 +102,10 @@ namespace
         std::vector<std::string> messages;
         for (int v = 0; v < 4; ++v)
             messages.push_back (R"({"type": "parametres", "parametres": )" + liste (parametres, 10 * v) + "}");
+        std::array<std::vector<std::string>, 2> lectures;
+        for (int v = 0; v < 16; ++v)
+            for (int horsPhase = 0; horsPhase < 2; ++horsPhase)
+                lectures[(size_t) horsPhase].push_back (mesures (v, horsPhase == 1));
 
         std::atomic<bool> arret { false };
         std::atomic<double> cpuEnvoi { 0.0 };
@@ -92,7 +114,11 @@ namespace
             auto prochain = std::chrono::steady_clock::now();
             for (int n = 0; ! arret; ++n)
             {
-                membres[(size_t) (n % nombreMembres)]->envoyerTexte (messages[(size_t) (n / nombreMembres) % messages.size()]);
+                const int m = n % nombreMembres, tour = n / nombreMembres;
+                if (avecMesures)
+                    membres[(size_t) m]->envoyerTexte (lectures[m % 10 == 0 ? 1 : 0][(size_t) tour % 16]);
+                else
+                    membres[(size_t) m]->envoyerTexte (messages[(size_t) tour % messages.size()]);
                 prochain += std::chrono::microseconds (250000 / nombreMembres);
                 std::this_thread::sleep_until (prochain);
             }
@@ -165,7 +191,18 @@ namespace
         etat.counters["pire_image_ms"] = pire;
         etat.counters["pire_image_cpu_ms"] = pireCpu;   // the same frame, this thread's CPU time alone
         etat.counters["membres"] = (double) fenetre.vorlanes().size();
+
+        if (avecMesures)
+        {
+            int signales = 0;
+            for (const auto& m : fenetre.vorlanes())
+                if (const auto* e = fenetre.etatVivant (m.numero); e != nullptr && e->signale())
+                    ++signales;
+            etat.counters["signales"] = signales;   // 20 expected: one member in ten
+            etat.counters["annonces"] = annonces;   // as many: each problem announced once
+        }
     }
 }
 
-BENCHMARK (session200)->Name ("Chef/Fenetre200Membres")->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (session200, parametres, false)->Name ("Chef/Fenetre200Membres")->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (session200, mesures, true)->Name ("Chef/Fenetre200MembresMesures")->Unit (benchmark::kMillisecond)->Iterations (1);

@@ -14,11 +14,6 @@ namespace
 {
     constexpr float racineDemi = 0.7071f;
     const char* const titreCompatibilite = u8"COMPATIBILIT\u00c9 MONO";
-
-    juce::Colour couleurVerdict (const quenmor::theme::Palette& couleurs, float c)
-    {
-        return c < 0.0f ? couleurs.danger : (c < 0.25f ? couleurs.attention : couleurs.bon);
-    }
 }
 
 VorlaneEditor::Image::Image (VorlaneProcessor& p) : processeur (p) {}
@@ -38,6 +33,11 @@ juce::String VorlaneEditor::Image::texteVerdict (float c)
         return utf8 (u8"hors phase : \u00e7a s'annule en mono");
 
     return c < 0.25f ? utf8 (u8"tr\u00e8s large : v\u00e9rifie en mono") : juce::String ("tient bien en mono");
+}
+
+juce::Colour VorlaneEditor::Image::couleurVerdict (const quenmor::theme::Palette& couleurs, float c)
+{
+    return c < 0.0f ? couleurs.danger : (c < 0.25f ? couleurs.attention : couleurs.bon);
 }
 
 juce::String VorlaneEditor::Image::texteCompatibilite (float c)

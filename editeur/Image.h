@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editeur/Fixe.h"
+#include "theme/Palette.h"
 
 // The stereo image of the output, rotated by 45° so that mono stands upright, on a square card;
 // under it, straight on the background, the output correlation as a mono-compatibility verdict.
@@ -26,6 +27,9 @@ public:
 
     // The verdict under the bar for a correlation.
     static juce::String texteVerdict (float correlation);
+
+    // The verdict's colour for a correlation.
+    static juce::Colour couleurVerdict (const quenmor::theme::Palette&, float correlation);
 
     // The section under the scope as a screen reader reads it: "COMPATIBILITÉ MONO +0,82 : tient
     // bien en mono".

@@ -8,6 +8,7 @@
 
 #include "Extrait.h"
 #include "ImageChef.h"
+#include "ImageVigie.h"
 #include "processeur/VorlaneProcessor.h"
 
 #include <iostream>
@@ -74,11 +75,12 @@ namespace
 int main (int argc, char** argv)
 {
     const bool chef = argc == 3 && juce::String (argv[1]) == "--chef";
+    const bool vigie = argc == 3 && juce::String (argv[1]) == "--chef-vigie";
     const bool icone = argc == 3 && juce::String (argv[1]) == "--icone";
 
     if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: vorlane-image-fenetre <image.png> [<ecoute.png>] | --chef <image.png> | --icone <image.png>" << std::endl;
+        std::cerr << "usage: vorlane-image-fenetre <image.png> [<ecoute.png>] | --chef <image.png> | --chef-vigie <image.png> | --icone <image.png>" << std::endl;
         return 2;
     }
 
@@ -86,6 +88,9 @@ int main (int argc, char** argv)
 
     if (chef)
         return ecrire (rendreChef(), argv[2]) ? 0 : 1;
+
+    if (vigie)
+        return ecrire (rendreChefVigie(), argv[2]) ? 0 : 1;
 
     if (icone)
         return ecrire (iconeChef (256), argv[2]) ? 0 : 1;

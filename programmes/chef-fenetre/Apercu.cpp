@@ -1,5 +1,6 @@
 #include "Apercu.h"
 
+#include "DessinVigie.h"
 #include "editeur/Polices.h"
 #include "processeur/Parametres.h"
 
@@ -13,10 +14,12 @@ namespace
     constexpr int largeurPistes = 110;   // track names down the left
     constexpr float hauteurMaxLigne = 22.0f;
     constexpr float hauteurMinNom = 10.0f;   // rows thinner than this show their colours only
+    constexpr int hauteurLisibleLigne = 18;  // a name, and a cell with room for its live bar
+    constexpr int largeurPhase = 56;         // the live correlation, right of the cells
 
     juce::Rectangle<int> grille (juce::Rectangle<int> zone)
     {
-        return zone.withTrimmedTop (hauteurTitres).withTrimmedLeft (largeurPistes);
+        return zone.withTrimmedTop (hauteurTitres).withTrimmedLeft (largeurPistes).withTrimmedRight (largeurPhase);
     }
 }
 
@@ -57,6 +60,34 @@ void Apercu::afficher (std::vector<MembreVorlane> m, std::vector<int> s)
     selection = std::move (s);
 }
 
+void Apercu::afficherEtats (std::map<int, Vigie::Etat> e)
+{
+    const int n = (int) membres.size();
+    for (int r = 0; r < n; ++r)
+    {
+        const int numero = membres[(size_t) r].numero;
+        const auto avant = etats.find (numero);
+        const auto apres = e.find (numero);
+        if ((avant == etats.end()) != (apres == e.end()) || (avant != etats.end() && avant->second != apres->second))
+            repaint (cellule (getLocalBounds(), n, r, 0).withLeft (0.0f).withRight ((float) getWidth())
+                         .getSmallestIntegerContainer().expanded (0, 2));
+    }
+
+    etats = std::move (e);
+}
+
+int Apercu::hauteurLisible (int n)
+{
+    return hauteurTitres + hauteurLisibleLigne * n;
+}
+
+juce::Rectangle<int> Apercu::cellulePhase (juce::Rectangle<int> zone, int n, int r)
+{
+    const auto c = cellule (zone, n, r, 3);
+    return juce::Rectangle<float> (c.getRight() + 2.0f, c.getY(), (float) largeurPhase - 4.0f, c.getHeight()).toNearestInt()
+        .withTrimmedBottom (c.getHeight() > 4.0f ? 1 : 0);
+}
+
 juce::Colour Apercu::teinte (float gain, const Palette& couleurs)
 {
     const auto neutre = couleurs.cadre;
@@ -78,7 +109,7 @@ juce::Rectangle<float> Apercu::cellule (juce::Rectangle<int> zone, int n, int r,
 }
 
 void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::vector<MembreVorlane>& membres,
-                       const std::vector<int>& selection, const Palette& couleurs)
+                       const std::vector<int>& selection, const Palette& couleurs, const std::map<int, Vigie::Etat>& etats)
 {
     const int n = (int) membres.size();
     g.setColour (couleurs.cadre);
@@ -92,6 +123,9 @@ void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::
         g.drawFittedText (nomBande (b + 1), juce::Rectangle<float> (c.getX(), (float) zone.getY(), c.getWidth(), (float) hauteurTitres).toNearestInt(),
                           juce::Justification::centred, 1, 0.7f);
     }
+    if (! etats.empty())
+        g.drawFittedText ("Phase", juce::Rectangle<int> (cellulePhase (zone, n, 0).getX(), zone.getY(), largeurPhase - 4, hauteurTitres),
+                          juce::Justification::centred, 1, 0.7f);
 
     g.setFont (police (11.0f));
     for (int r = 0; r < n; ++r)
@@ -99,19 +133,35 @@ void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::
         const auto& m = membres[(size_t) r];
         const bool choisi = std::find (selection.begin(), selection.end(), m.numero) != selection.end();
         const auto ligne = cellule (zone, n, r, 0);
+        const auto etat = etats.find (m.numero);
+        const bool signale = etat != etats.end() && etat->second.signale();
 
         for (int b = 0; b < 4; ++b)
         {
             g.setColour (teinte (gainBande (m.valeurs, b + 1), couleurs));
             const int espace = ligne.getHeight() > 4.0f ? 1 : 0;   // a line between cells big enough to part
-            g.fillRect (cellule (zone, n, r, b).toNearestInt().withTrimmedRight (espace).withTrimmedBottom (espace));
+            const auto c = cellule (zone, n, r, b).toNearestInt().withTrimmedRight (espace).withTrimmedBottom (espace);
+            g.fillRect (c);
+            if (etat != etats.end())
+                dessinVigie::sortie (g, c, etat->second.sortie[(size_t) b], b == 0 && etat->second.graveLarge, couleurs);
+        }
+
+        if (etat != etats.end())
+            dessinVigie::phase (g, cellulePhase (zone, n, r), etat->second, couleurs);
+
+        if (signale)
+        {
+            g.setColour (couleurs.danger);
+            g.fillRect (juce::Rectangle<float> ((float) zone.getX(), ligne.getY(), 3.0f, ligne.getHeight()));
         }
 
         if (ligne.getHeight() >= hauteurMinNom)
         {
-            const juce::Rectangle<float> nom ((float) zone.getX() + 4.0f, ligne.getY(), (float) largeurPistes - 8.0f, ligne.getHeight());
-            g.setColour (choisi ? couleurs.accent : couleurs.textePrincipal);
-            g.drawFittedText (juce::String (m.numero) + ". " + m.piste, nom.toNearestInt(), juce::Justification::centredLeft, 1, 0.7f);
+            const juce::Rectangle<float> nom ((float) zone.getX() + 5.0f, ligne.getY(), (float) largeurPistes - 9.0f, ligne.getHeight());
+            g.setColour (signale ? couleurs.danger : (choisi ? couleurs.accent : couleurs.textePrincipal));
+            g.setFont (police (11.0f, signale || choisi));
+            g.drawFittedText ((signale ? "! " : "") + juce::String (m.numero) + ". " + m.piste, nom.toNearestInt(),
+                              juce::Justification::centredLeft, 1, 0.7f);
         }
 
         if (choisi)
@@ -124,7 +174,7 @@ void Apercu::dessiner (juce::Graphics& g, juce::Rectangle<int> zone, const std::
 
 void Apercu::paint (juce::Graphics& g)
 {
-    dessiner (g, getLocalBounds(), membres, selection, *quenmor::theme::paletteActive);
+    dessiner (g, getLocalBounds(), membres, selection, *quenmor::theme::paletteActive, etats);
 }
 
 void Apercu::mouseDown (const juce::MouseEvent& e)

@@ -20,6 +20,7 @@ namespace
     constexpr int hauteurEntete = 44;
     constexpr int hauteurPied = 28;
     constexpr int largeurTexteLigne = 230;
+    constexpr int largeurVigieLigne = 190;   // a Vorlane row's live state, right of its map
     constexpr int intervalleImageMs = 33;
     constexpr int retourMembresMs = (int) Verite::delaiMs + intervalleImageMs;
 
@@ -67,7 +68,9 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
             choisis.push_back (numero);
         selectionner (choisis);
     };
-    addAndMakeVisible (apercu);
+    vueApercu.setViewedComponent (&apercu, false);
+    vueApercu.setScrollBarsShown (true, false);
+    addAndMakeVisible (vueApercu);
 
     int ordre = 0;
     liste.setExplicitFocusOrder (++ordre);
@@ -112,6 +115,15 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
         bouton->setColour (juce::TextButton::textColourOffId, claire.textePrincipal);
         addAndMakeVisible (*bouton);
     }
+
+    boutonProblemesDabord.setButtonText (utf8 ("Probl\xc3\xa8mes d'abord"));
+    boutonProblemesDabord.setTooltip (utf8 ("Les pistes qui posent probl\xc3\xa8me en t\xc3\xaate de liste ; F8 pour aller \xc3\xa0 la suivante"));
+    boutonProblemesDabord.setExplicitFocusOrder (++ordre);
+    boutonProblemesDabord.setColour (juce::ToggleButton::textColourId, quenmor::theme::paletteSombre.textePrincipal);
+    boutonProblemesDabord.setColour (juce::ToggleButton::tickColourId, quenmor::theme::paletteSombre.textePrincipal);
+    boutonProblemesDabord.setColour (juce::ToggleButton::tickDisabledColourId, quenmor::theme::paletteSombre.texteSecondaire);
+    boutonProblemesDabord.onClick = [this] { actualiser(); };
+    addAndMakeVisible (boutonProblemesDabord);
     boutonGrave.setTooltip (utf8 ("Grave \xc3\xa0 100 % mono sur la s\xc3\xa9lection"));
     boutonAnnuler.setTooltip ("Ctrl+Z");
 
@@ -198,6 +210,8 @@ FenetreChef::FenetreChef (Chef& c, int port, bool autreChef) : chef (c), portDem
 
 FenetreChef::~FenetreChef()
 {
+    for (const int n : mesuresDemandees)
+        chef.demanderMesures (n, 0);
     chef.surChangement = nullptr;
     miroir.removeListener (this);
 }
@@ -226,6 +240,10 @@ void FenetreChef::timerCallback()
 {
     stopTimer();
     actualiser();
+
+    // A problem starts or ends with time, even when no reading comes.
+    if (vigie.enCours() || reordonner)
+        startTimer (intervalleImageMs);
 }
 
 void FenetreChef::actualiser()
@@ -237,6 +255,13 @@ void FenetreChef::actualiser()
     for (const auto& [client, fiche] : chef.table())
         lignes.push_back (fiche);
     std::sort (lignes.begin(), lignes.end(), [] (const auto& a, const auto& b) { return a.numero < b.numero; });
+    if (boutonProblemesDabord.getToggleState())
+        std::stable_partition (lignes.begin(), lignes.end(), [this] (const auto& f)
+                               {
+                                   const auto* e = vigie.etat (f.numero);
+                                   return e != nullptr && e->signale();
+                               });
+    reordonner = false;
 
     // A row whose member sent nothing new keeps its reading: the lists are parsed once each.
     const bool memesRangees = lignes.size() == anciennes.size();
@@ -257,9 +282,6 @@ void FenetreChef::actualiser()
         liste.updateContent();
         liste.repaint();
         repaint (0, 0, getWidth(), hauteurEntete);
-
-        if (surTitre)
-            surTitre ("Vorlane Chef (" + pluriel ((int) lignes.size(), "membre") + ")");
     }
 
     std::vector<MembreVorlane> rapportes;
@@ -271,6 +293,116 @@ void FenetreChef::actualiser()
     selectionner (choisis);
     rafraichir();
     suivreAuto();
+    suivreMesures();
+
+    if (! memesRangees)
+        placerApercu();
+}
+
+void FenetreChef::suivreMesures()
+{
+    std::vector<int> presents;
+    std::map<int, Vigie::Etat> etats;
+
+    for (size_t r = 0; r < lignes.size(); ++r)
+    {
+        const auto& f = lignes[r];
+        if (! lectures[r] || f.numero == 0)
+            continue;
+
+        presents.push_back (f.numero);
+        if (std::find (mesuresDemandees.begin(), mesuresDemandees.end(), f.numero) == mesuresDemandees.end()
+            && chef.demanderMesures (f.numero, periodeMesuresMs))
+            mesuresDemandees.push_back (f.numero);
+
+        const auto* tenu = vorlaneDe (f.numero);
+        const auto& valeurs = tenu != nullptr ? tenu->valeurs : lectures[r]->valeurs;
+        std::array<float, 4> gains;
+        for (int b = 0; b < 4; ++b)
+            gains[(size_t) b] = gainBande (valeurs, b + 1);
+
+        const auto* avant = vigie.etat (f.numero);
+        const auto ancien = avant != nullptr ? std::optional<Vigie::Etat> (*avant) : std::nullopt;
+        const auto& e = vigie.prendre (f.numero, f.mesures, gains);
+
+        if (ancien != e)
+            liste.repaintRow ((int) r);
+        if (e.signale() != (ancien && ancien->signale()))
+        {
+            reordonner = reordonner || boutonProblemesDabord.getToggleState();
+            if (e.signale())
+                dire (texteProbleme (f));
+        }
+
+        etats.emplace (f.numero, e);
+    }
+
+    vigie.garder (presents);
+    mesuresDemandees.erase (std::remove_if (mesuresDemandees.begin(), mesuresDemandees.end(), [&] (int n)
+                                            { return std::find (presents.begin(), presents.end(), n) == presents.end(); }),
+                            mesuresDemandees.end());
+    apercu.afficherEtats (std::move (etats));
+    mettreTitre();
+}
+
+juce::String FenetreChef::texteProbleme (const Chef::FicheMembre& f) const
+{
+    const auto* e = vigie.etat (f.numero);
+    return utf8 ("Probl\xc3\xa8me : ") + juce::String (f.numero) + " " + (f.piste.isNotEmpty() ? f.piste : utf8 ("(piste sans nom)"))
+           + ", " + (e != nullptr ? dessinVigie::texteProblemes (*e) : juce::String()) + ".";
+}
+
+void FenetreChef::mettreTitre()
+{
+    const int problemes = (int) std::count_if (lignes.begin(), lignes.end(), [this] (const auto& f)
+                                               {
+                                                   const auto* e = vigie.etat (f.numero);
+                                                   return e != nullptr && e->signale();
+                                               });
+    const auto t = "Vorlane Chef (" + pluriel ((int) lignes.size(), "membre")
+                   + (problemes > 0 ? ", " + pluriel (problemes, "probl\xc3\xa8me") : juce::String()) + ")";
+    if (t == titre)
+        return;
+
+    titre = t;
+    if (surTitre)
+        surTitre (titre);
+}
+
+void FenetreChef::placerApercu()
+{
+    const int hauteur = Apercu::hauteurLisible ((int) membres.size());
+    const int barre = hauteur > vueApercu.getHeight() ? vueApercu.getScrollBarThickness() : 0;
+    apercu.setSize (vueApercu.getWidth() - barre, juce::jmax (vueApercu.getHeight(), hauteur));
+}
+
+void FenetreChef::problemeSuivant()
+{
+    const int n = (int) lignes.size();
+    const int depart = liste.getNumSelectedRows() > 0 ? liste.getSelectedRow (0) : -1;
+
+    for (int k = 1; k <= n; ++k)
+    {
+        const int r = (depart + k) % n;
+        const auto& f = lignes[(size_t) r];
+        const auto* e = vigie.etat (f.numero);
+        if (e == nullptr || ! e->signale())
+            continue;
+
+        selectionner ({ f.numero });
+        liste.scrollToEnsureRowIsOnscreen (r);
+        for (size_t v = 0; v < membres.size(); ++v)
+            if (membres[v].numero == f.numero)
+            {
+                const auto cellule = Apercu::cellule (apercu.getLocalBounds(), (int) membres.size(), (int) v, 0);
+                vueApercu.setViewPosition (0, juce::jlimit (0, juce::jmax (0, apercu.getHeight() - vueApercu.getHeight()),
+                                                            (int) cellule.getCentreY() - vueApercu.getHeight() / 2));
+            }
+        dire (texteProbleme (f));
+        return;
+    }
+
+    dire (utf8 ("Aucun probl\xc3\xa8me."));
 }
 
 void FenetreChef::rafraichir()
@@ -305,6 +437,7 @@ std::vector<int> FenetreChef::selection() const
     for (int r = 0; r < (int) lignes.size(); ++r)
         if (liste.isRowSelected (r))
             numeros.push_back (lignes[(size_t) r].numero);
+    std::sort (numeros.begin(), numeros.end());   // the rows may list problems first
     return numeros;
 }
 
@@ -610,6 +743,12 @@ bool FenetreChef::keyPressed (const juce::KeyPress& touche)
         return true;
     }
 
+    if (touche == juce::KeyPress (juce::KeyPress::F8Key))
+    {
+        problemeSuivant();
+        return true;
+    }
+
     if (touche == juce::KeyPress ('a', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0))
     {
         autoSurLaSelection();
@@ -631,20 +770,39 @@ juce::String FenetreChef::getNameForRow (int rangee)
         return {};
 
     const auto& f = lignes[(size_t) rangee];
+    const auto* e = lectures[(size_t) rangee] ? vigie.etat (f.numero) : nullptr;
     const auto* enAuto = lot.membre (f.numero);
     return juce::String (f.numero) + ", " + (f.piste.isNotEmpty() ? f.piste : utf8 ("piste sans nom")) + ", " + f.plugin
-           + " " + f.version + ", " + f.logiciel + (enAuto != nullptr ? ", " + AutoLot::texteLigne (*enAuto) : juce::String());
+           + " " + f.version + ", " + f.logiciel + (e != nullptr ? ", " + dessinVigie::texteEtat (*e) : juce::String())
+           + (enAuto != nullptr ? ", " + AutoLot::texteLigne (*enAuto) : juce::String());
 }
 
 void FenetreChef::paintListBoxItem (int rangee, juce::Graphics& g, int largeur, int hauteur, bool choisie)
 {
-    if (juce::isPositiveAndBelow (rangee, (int) lignes.size()))
-    {
-        dessinerLigne (g, { 0, 0, largeur, hauteur }, lignes[(size_t) rangee],
-                       lectures[(size_t) rangee] ? vorlaneDe (lignes[(size_t) rangee].numero) : nullptr, choisie);
+    if (! juce::isPositiveAndBelow (rangee, (int) lignes.size()))
+        return;
 
-        if (const auto* enAuto = lot.membre (lignes[(size_t) rangee].numero))
-            dessinerAuto (g, { largeurTexteLigne, 0, largeur - largeurTexteLigne, hauteur }, *enAuto, quenmor::theme::paletteClaire);
+    const auto& f = lignes[(size_t) rangee];
+    const auto* e = lectures[(size_t) rangee] ? vigie.etat (f.numero) : nullptr;
+    juce::Rectangle<int> zone (0, 0, largeur, hauteur);
+    const auto vivant = e != nullptr ? zone.removeFromRight (largeurVigieLigne) : juce::Rectangle<int>();
+    dessinerLigne (g, zone, f, lectures[(size_t) rangee] ? vorlaneDe (f.numero) : nullptr, choisie);
+
+    if (e != nullptr)
+    {
+        const auto& couleurs = quenmor::theme::paletteClaire;
+        g.setColour (choisie ? couleurs.surface : couleurs.cadre);
+        g.fillRect (vivant);
+        g.setColour (couleurs.bordure);
+        g.fillRect (vivant.withTop (vivant.getBottom() - 1));
+        g.fillRect (vivant.withWidth (1));
+        dessinVigie::ligne (g, vivant.withTrimmedLeft (1).withTrimmedBottom (1), *e, couleurs);
+    }
+
+    if (const auto* enAuto = lot.membre (f.numero))
+    {
+        const int fin = vivant.isEmpty() ? largeur : vivant.getX();
+        dessinerAuto (g, { largeurTexteLigne, 0, fin - largeurTexteLigne, hauteur }, *enAuto, quenmor::theme::paletteClaire);
     }
 }
 
@@ -741,11 +899,14 @@ void FenetreChef::resized()
     boutonEnregistrer.setBounds (entete.removeFromRight (190));
     entete.removeFromRight (8);
     boutonReessayer.setBounds (entete.removeFromRight (100));
+    entete.removeFromRight (8);
+    boutonProblemesDabord.setBounds (entete.removeFromRight (150));
 
     liste.setBounds (zone.removeFromLeft (zone.getWidth() * 55 / 100).withTrimmedBottom (12));
     zone.removeFromLeft (12);
 
-    apercu.setBounds (zone.removeFromTop (zone.getHeight() * 36 / 100));
+    vueApercu.setBounds (zone.removeFromTop (zone.getHeight() * 36 / 100));
+    placerApercu();
     zone.removeFromTop (34);
 
     auto rangLimites = zone.removeFromTop (44);

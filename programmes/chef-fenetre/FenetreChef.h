@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Apercu.h"
+#include "DessinVigie.h"
 #include "Miroir.h"
 #include "editeur/Curseur.h"
 #include "programmes/session/AutoLot.h"
@@ -13,6 +14,10 @@
 // live, the session's overview, the selected members' eleven controls, the actions on the
 // selection with their undo, and the snapshots. Everything runs on the message thread, which
 // never waits on a member: sends are queued by the leader.
+//
+// The window asks every Vorlane member for its meters once connected, and shows each one's live
+// state beside its settings, with its problems (Vigie) marked, announced once, reached with F8
+// ("Problème suivant") and, on demand, listed first.
 //
 // A change of the table is taken in at the next frame (at most 30 a second), so that hundreds
 // of members reporting cost one pass over the table per frame, not one per message.
@@ -30,8 +35,9 @@ public:
     // Puts the keyboard in the member list; once the window shows.
     void focusInitial();
 
-    // The members in number order; the Vorlane ones with their values as the leader holds
-    // them true (Verite): what it sent last, while the members' reports may not show it yet.
+    // The members in number order (those with a problem first, when so asked); the Vorlane ones
+    // with their values as the leader holds them true (Verite): what it sent last, while the
+    // members' reports may not show it yet.
     const std::vector<quenmor::reseau::Chef::FicheMembre>& fiches() const noexcept   { return lignes; }
     const std::vector<MembreVorlane>& vorlanes() const noexcept   { return membres; }
 
@@ -54,6 +60,16 @@ public:
     void autoSurLaSelection();
     const AutoLot& autoLot() const noexcept   { return lot; }
 
+    // Selects and shows the next member with a problem after the first selected, in row order,
+    // coming round to the first row after the last.
+    void problemeSuivant();
+
+    // A member's live state; none for a member not asked yet.
+    const Vigie::Etat* etatVivant (int numero) const   { return vigie.etat (numero); }
+
+    // How often the members tell their meters.
+    static constexpr int periodeMesuresMs = 250;
+
     // Tries the ports again, after all were taken.
     void reessayer();
 
@@ -69,11 +85,13 @@ public:
 
     juce::ListBox liste { "Membres", this };
     Apercu apercu;
+    juce::Viewport vueApercu;   // the overview scrolls rather than shrink its rows past reading
     Miroir miroir;
     std::array<std::unique_ptr<LimiteChef>, 3> limites;
     std::array<std::unique_ptr<VorlaneEditor::Curseur>, 4> curseursElargir, curseursMono;
     juce::TextButton boutonGrave, boutonNeutre, boutonCopier, boutonAnnuler, boutonEnregistrer, boutonRappeler, boutonReessayer;
     juce::TextButton boutonAuto;
+    juce::ToggleButton boutonProblemesDabord;   // the members with a problem at the top
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -103,6 +121,15 @@ private:
     void actualiser();
     // Takes in what the leader holds true of the members, redrawing what changed.
     void rafraichir();
+    // Asks the members not asked yet for their meters, takes their readings in, redraws the
+    // states that changed and announces the problems that started.
+    void suivreMesures();
+    // Sizes the overview to its rows, each readable, scrolled in its place.
+    void placerApercu();
+    // The title, counting the members and their problems: "Vorlane Chef (3 membres, 1 problème)".
+    void mettreTitre();
+    // "Problème : 2 Inverse, hors phase : ça s'annule en mono."
+    juce::String texteProbleme (const quenmor::reseau::Chef::FicheMembre&) const;
     // Shows the first selected Vorlane member's values in the controls.
     void montrerSelection();
     // After the user's edit, the window shows the members' reports again once a report of
@@ -123,6 +150,10 @@ private:
     const int portDemande;
     Verite verite;
     Edition edition { verite };
+    Vigie vigie;
+    std::vector<int> mesuresDemandees;   // the members asked for their meters, by number
+    bool reordonner = false;             // a problem started or ended while listed first
+    juce::String titre;
     std::vector<quenmor::reseau::Chef::FicheMembre> lignes;
     std::vector<std::optional<MembreVorlane>> lectures;   // for each row, its member as a Vorlane, as reported
     std::vector<MembreVorlane> membres;                   // the Vorlane rows' members, as held true

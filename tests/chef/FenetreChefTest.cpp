@@ -4,6 +4,7 @@
 #include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/Essai.h"
+#include "reseau/ListeParametres.h"
 
 #include <gtest/gtest.h>
 
@@ -700,6 +701,237 @@ TEST_F (FenetreChefOuverte, KeepsItsPaceWhileAMemberStopsReadingThenDropsIt)
     close (muet);
 }
 #endif
+
+namespace
+{
+    using quenmor::reseau::Releve;
+
+    // Readings an instance could send: playing at a correlation with a lowest band's width,
+    // playing silence, stopped.
+    Releve joue (float correlation, float largeurGrave = 0.1f)
+    {
+        Releve r;
+        r.largeur = { largeurGrave, 0.1f, 0.1f, 0.1f };
+        r.niveau = { -18.0f, -20.0f, -24.0f, -30.0f };
+        r.correlation = correlation;
+        r.traite = true;
+        return r;
+    }
+
+    Releve silence()
+    {
+        auto r = joue (1.0f);
+        r.niveau.fill (-100.0f);
+        return r;
+    }
+
+    // The leader's window with Vorlane members on the loopback interface that send, every
+    // 100 ms while the test waits, the readings it gives them.
+    class FenetreChefMesures : public ::testing::Test
+    {
+    protected:
+        FenetreChefMesures()
+        {
+            fenetreChef->annoncer = [this] (const juce::String& t) { annonces.add (t); };
+            fenetreChef->surTitre = [this] (const juce::String& t) { titre = t; };
+        }
+
+        // n members, on tracks "Piste 1" … or the names given, each greeting once the one before
+        // is listed so that the numbers follow; true once all are asked for their meters.
+        bool connecter (const std::vector<juce::String>& pistes)
+        {
+            VorlaneProcessor modele { VorlaneProcessor::Reseau::absent };
+            const auto parametres = juce::JSON::toString (quenmor::reseau::listeParametres (modele), true);
+
+            for (const auto& piste : pistes)
+            {
+                membres.push_back (std::make_unique<essai::MembreBrut>());
+                releves.push_back (std::nullopt);
+                if (! membres.back()->connectToSocket (quenmor::reseau::adresseBoucle, quenmor::reseau::portReseau(), 1000)
+                    || ! membres.back()->envoyerTexte ((R"({"type": "bonjour", "plugin": "Vorlane", "version": "1.0.0", "piste": ")" + piste
+                                                        + R"(", "logiciel": "Essai", "parametres": )" + parametres + "}").toStdString())
+                    || ! attendreQue ([&] { return fenetreChef->vorlanes().size() == membres.size(); }, 5000))
+                    return false;
+            }
+
+            return attendreQue ([&] { return std::all_of (membres.begin(), membres.end(), [] (const auto& m) { return demande (*m, 250); }); }, 5000);
+        }
+
+        // Whether a member was asked for its meters at that period (0: asked to stop).
+        static bool demande (const essai::MembreBrut& m, int periode)
+        {
+            return std::any_of (m.recus.begin(), m.recus.end(), [&] (const juce::var& v)
+                                { return v["type"] == "mesurer" && (int) v["periode"] == periode; });
+        }
+
+        // Waits for a condition while the members send their readings.
+        bool jouerJusquA (const std::function<bool()>& condition, int delaiMs = 6000)
+        {
+            auto prochain = essai::maintenant();
+            return attendreQue ([&]
+            {
+                if (essai::maintenant() >= prochain)
+                {
+                    for (size_t i = 0; i < membres.size(); ++i)
+                        if (releves[i])
+                            membres[i]->envoyerTexte (juce::JSON::toString (quenmor::reseau::messageMesures (*releves[i]), true).toStdString());
+                    prochain += 100;
+                }
+                return condition();
+            }, delaiMs);
+        }
+
+        bool signale (int numero) const
+        {
+            const auto* e = fenetreChef->etatVivant (numero);
+            return e != nullptr && e->signale();
+        }
+
+        std::vector<int> ordre() const
+        {
+            std::vector<int> numeros;
+            for (const auto& f : fenetreChef->fiches())
+                numeros.push_back (f.numero);
+            return numeros;
+        }
+
+        quenmor::reseau::Chef chef;
+        std::unique_ptr<FenetreChef> fenetreChef = std::make_unique<FenetreChef> (chef, 0, false);
+        std::unique_ptr<fenetre::Bureau> bureau = std::make_unique<fenetre::Bureau> (*fenetreChef);
+        juce::StringArray annonces;
+        juce::String titre;
+        std::vector<std::unique_ptr<essai::MembreBrut>> membres;
+        std::vector<std::optional<Releve>> releves;   // what each member sends; none: nothing
+    };
+}
+
+TEST_F (FenetreChefMesures, MarksAnnouncesOnceAndReachesEachTrackWithAProblem)
+{
+    ASSERT_TRUE (connecter ({ "Basse", "Inverse", "Voix", "Nappe" }));
+
+    // Mono, out of phase, silent, a bass leaving wide; members 1 to 4.
+    releves = { joue (1.0f, 0.0f), joue (-0.9f), silence(), joue (0.4f, 0.9f) };
+    ASSERT_TRUE (jouerJusquA ([&] { return signale (2) && signale (4); }));
+    EXPECT_FALSE (signale (1));
+    EXPECT_FALSE (signale (3));
+    EXPECT_EQ (fenetreChef->etatVivant (3)->activite, Vigie::Activite::silencieux);
+    EXPECT_TRUE (fenetreChef->etatVivant (2)->horsPhase);
+    EXPECT_FALSE (fenetreChef->etatVivant (2)->graveLarge);
+    EXPECT_TRUE (fenetreChef->etatVivant (4)->graveLarge);
+    EXPECT_EQ (titre, utf8 ("Vorlane Chef (4 membres, 2 probl\xc3\xa8mes)"));
+
+    // Each announced once, however long it lasts.
+    jouerJusquA ([] { return false; }, 1500);
+    const auto ditInverse = utf8 ("Probl\xc3\xa8me : 2 Inverse, hors phase : \xc3\xa7" "a s'annule en mono.");
+    EXPECT_EQ (annonces.size(), 2) << annonces.joinIntoString (" | ").toStdString();
+    EXPECT_EQ (std::count (annonces.begin(), annonces.end(), ditInverse), 1);
+    EXPECT_TRUE (annonces.contains (utf8 ("Probl\xc3\xa8me : 4 Nappe, grave trop large.")));
+
+    // Marked in the row (the danger colour down the live state's edge) and in the overview
+    // (down the name's edge); not on the others.
+    const auto image = fenetre::rendre (*fenetreChef);
+    const auto& danger = quenmor::theme::paletteClaire.danger;
+    const auto marqueLigne = [&] (int r)
+    {
+        const auto rangee = fenetreChef->liste.getRowPosition (r, true).translated (fenetreChef->liste.getX(), fenetreChef->liste.getY());
+        return fenetre::compter (image, rangee.withTrimmedLeft (rangee.getWidth() - 190).withWidth (5).reduced (0, 2), danger, 30);
+    };
+    const auto apercu = fenetre::rendre (fenetreChef->apercu);
+    const auto marqueApercu = [&] (int r)
+    {
+        const auto c = Apercu::cellule (fenetreChef->apercu.getLocalBounds(), 4, r, 0);
+        return fenetre::compter (apercu, { 0, (int) c.getY(), 3, (int) c.getHeight() }, danger, 30);
+    };
+    for (int r = 0; r < 4; ++r)
+    {
+        EXPECT_EQ (marqueLigne (r) > 100, r == 1 || r == 3) << "row " << r;
+        EXPECT_EQ (marqueApercu (r) > 20, r == 1 || r == 3) << "overview row " << r;
+    }
+
+    // F8 from the silent track goes to the next problem, then comes round.
+    fenetreChef->focusInitial();
+    fenetreChef->selectionner ({ 3 });
+    for (const int attendu : { 4, 2, 4 })
+    {
+        ASSERT_TRUE (bureau->touche (KeyPress (KeyPress::F8Key)));
+        EXPECT_EQ (fenetreChef->selection(), std::vector<int> { attendu });
+    }
+    EXPECT_EQ (fenetreChef->message(), utf8 ("Probl\xc3\xa8me : 4 Nappe, grave trop large."));
+
+    // Problems first, in number order, then the rest; the selection stays with its member.
+    fenetreChef->boutonProblemesDabord.triggerClick();
+    ASSERT_TRUE (attendreQue ([&] { return ordre() == std::vector<int> { 2, 4, 1, 3 }; }, 3000));
+    EXPECT_EQ (fenetreChef->selection(), std::vector<int> { 4 });
+    EXPECT_TRUE (fenetreChef->liste.isRowSelected (1));
+    EXPECT_TRUE (fenetreChef->boutonProblemesDabord.getAccessibilityHandler() != nullptr);
+
+    // Back in phase, it stays flagged a second, then goes back to its place, unannounced.
+    const auto dits = annonces.size();
+    releves[1] = joue (0.6f);
+    ASSERT_TRUE (jouerJusquA ([&] { return ordre() == std::vector<int> { 4, 1, 2, 3 }; }));
+    EXPECT_FALSE (signale (2));
+    EXPECT_EQ (annonces.size(), dits);
+    EXPECT_EQ (titre, utf8 ("Vorlane Chef (4 membres, 1 probl\xc3\xa8me)"));
+
+    // A member that stops playing shows so: not as mono, and with no problem.
+    releves[3]->traite = false;
+    ASSERT_TRUE (jouerJusquA ([&] { return fenetreChef->etatVivant (4)->activite == Vigie::Activite::arrete; }));
+    EXPECT_FALSE (signale (4));
+
+    // The window gone, the members are told to stop.
+    bureau.reset();
+    fenetreChef.reset();
+    EXPECT_TRUE (attendreQue ([&] { return std::all_of (membres.begin(), membres.end(), [] (const auto& m) { return demande (*m, 0); }); }, 5000));
+}
+
+// A session of 64 tracks: the overview scrolls rather than shrink, so each row keeps its name
+// and its cells, and the selection leaves what the cells say in view.
+TEST_F (FenetreChefMesures, SixtyFourTracksEachNamedAndLegible)
+{
+    std::vector<juce::String> pistes;
+    for (int i = 1; i <= 64; ++i)
+        pistes.push_back ("Piste " + juce::String (i));
+    ASSERT_TRUE (connecter (pistes));
+
+    releves.assign (64, joue (0.8f, 0.3f));
+    releves[59] = joue (-0.7f);
+    ASSERT_TRUE (jouerJusquA ([&] { return signale (60); }, 8000));
+
+    auto& apercu = fenetreChef->apercu;
+    EXPECT_GT (apercu.getHeight(), fenetreChef->vueApercu.getHeight());
+    fenetreChef->selectionner ({ 40 });
+    const auto image = fenetre::rendre (apercu);
+    const auto& couleurs = quenmor::theme::paletteClaire;
+
+    for (int r = 0; r < 64; ++r)
+    {
+        const auto ligne = Apercu::cellule (apercu.getLocalBounds(), 64, r, 0).toNearestInt();
+        ASSERT_GE (ligne.getHeight(), 16) << "row " << r;
+        // Its name, in ink of the name's colours.
+        const auto nom = juce::Rectangle<int> (4, ligne.getY(), 100, ligne.getHeight());
+        const auto encre = fenetre::compter (image, nom, couleurs.textePrincipal, 60) + fenetre::compter (image, nom, couleurs.accent, 60)
+                           + fenetre::compter (image, nom, couleurs.danger, 60);
+        EXPECT_GT (encre, 15) << "row " << r;
+
+        // Every cell's middle keeps its shade, and its live bar shows, selected or not.
+        for (int b = 0; b < 4; ++b)
+        {
+            const auto c = Apercu::cellule (apercu.getLocalBounds(), 64, r, b).toNearestInt();
+            EXPECT_EQ (image.getPixelAt (c.getCentreX(), c.getCentreY() - 3), Apercu::teinte (1.0f, couleurs)) << r << " " << b;
+            EXPECT_GT (fenetre::compter (image, c.withTrimmedTop (c.getHeight() - 6), couleurs.textePrincipal, 80), 0) << r << " " << b;
+        }
+    }
+
+    // F8 scrolls the overview and the list to the track with a problem.
+    fenetreChef->focusInitial();
+    ASSERT_TRUE (bureau->touche (KeyPress (KeyPress::F8Key)));
+    EXPECT_EQ (fenetreChef->selection(), std::vector<int> { 60 });
+    const auto c = Apercu::cellule (apercu.getLocalBounds(), 64, 59, 0);
+    const auto vue = fenetreChef->vueApercu.getViewArea();
+    EXPECT_TRUE (vue.contains (c.toNearestInt())) << vue.toString() << " " << c.toString();
+    const auto rangee = fenetreChef->liste.getRowPosition (59, true);
+    EXPECT_TRUE (fenetreChef->liste.getLocalBounds().contains (rangee)) << rangee.toString();
+}
 
 namespace
 {

@@ -8,6 +8,7 @@
 #include "commun/Processus.h"
 #include "hote/ChargerVorlane.h"
 #include "hote/EcranX11.h"
+#include "hote/LectureSons.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -154,6 +155,53 @@ TEST (ChefFenetreHote, TheSessionsBassGoesMonoFromTheKeyboardIsUndoneAndASnapsho
     }));
 
     // Closed as a window manager closes it, with the instances still connected.
+    ASSERT_TRUE (fermerFenetre (chef));
+    EXPECT_EQ (fenetre.fin (10000), 0);
+}
+
+// The session plays: a wide bass, an out-of-phase track, a mono one. The window flags the first
+// two and counts them in its title; F8 goes to each in turn, and what is set next reaches the
+// out-of-phase track alone.
+TEST (ChefFenetreHote, F8ReachesTheTracksThatPlayOutOfPhaseOrWideInTheBass)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the window needs an X display (the test command runs the hosted tests on Xvfb)";
+
+    Processus fenetre ({ VORLANE_CHEF_FENETRE });
+    const char* const noms[] { "Large", "Inverse", "Mono" };
+    const char* const titres[] { "Vorlane Chef (1 membre)", "Vorlane Chef (2 membres)", "Vorlane Chef (3 membres)" };
+    std::array<std::unique_ptr<juce::AudioPluginInstance>, sons::nombreSons> instances;
+    std::array<juce::AudioProcessorParameter*, sons::nombreSons> monos {};
+    FenetreEcran chef;
+    ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre ("Vorlane Chef"); return chef.id != 0; }, delaiMs));
+
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        instances[i] = hote::charger (sons::fs, sons::taille);
+        ASSERT_NE (instances[i], nullptr);
+        instances[i]->updateTrackProperties ({ noms[i], {} });
+        monos[i] = hote::parametre (*instances[i], "Grave : mono");
+        ASSERT_NE (monos[i], nullptr);
+        ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre (titres[i]); return chef.id != 0; }, delaiMs));
+    }
+
+    const auto sources = sons::sources();
+    sons::Lecture lecture ({ instances[0].get(), instances[1].get(), instances[2].get() }, sources);
+    ASSERT_TRUE (attendreQue ([&] { chef = trouverFenetre ("Vorlane Chef (3 membres, 2 probl"); return chef.id != 0; }, delaiMs))
+        << "the window never flagged the two tracks";
+
+    // F8 twice: the wide bass, then the out-of-phase track; Tab to the first band's Mono, End.
+    ASSERT_TRUE (focaliserEcran (chef.x + chef.largeur / 2, chef.y + chef.hauteur / 2)) << "no X display with the test extension";
+    ASSERT_TRUE (taperEcran (XK_F8));
+    ASSERT_TRUE (taperEcran (XK_F8));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (taperEcran (XK_Tab));
+    ASSERT_TRUE (taperEcran (XK_End));
+
+    EXPECT_TRUE (attendreQue ([&] { return monos[sons::inverse]->getValue() == 1.0f; }, delaiMs));
+    EXPECT_EQ (monos[sons::large]->getValue(), 0.0f);
+    EXPECT_EQ (monos[sons::mono]->getValue(), 0.0f);
+
     ASSERT_TRUE (fermerFenetre (chef));
     EXPECT_EQ (fenetre.fin (10000), 0);
 }

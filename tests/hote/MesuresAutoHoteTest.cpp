@@ -7,6 +7,7 @@
 #include "commun/Texte.h"
 #include "hote/ChargerVorlane.h"
 #include "hote/LectureSons.h"
+#include "programmes/session/Vigie.h"
 #include "reseau/Chef.h"
 #include "reseau/Messages.h"
 
@@ -139,6 +140,24 @@ TEST (MesuresAutoHote, ALeaderReadsEachInstancesMetersAndRunsItsAuto)
     const auto delai = essai::maintenant() - demande;
     std::cout << "[ mesure  ] the inverted instance read below 0 " << delai << " ms after the request" << std::endl;
     EXPECT_LE (delai, 1500u);
+
+    // Watched as Vorlane Chef watches its members (the instances at their defaults, every side
+    // gain 1), the inverted one is out of phase within 1.5 s of the request; the wide bass
+    // leaves too wide; the mono one has no problem; the one that never plays is stopped.
+    Vigie vigie;
+    const auto suivre = [&]
+    {
+        for (int s = 0; s < 4; ++s)
+            vigie.prendre (numeros[(size_t) s], c.fiche (numeros[(size_t) s])->mesures, { 1.0f, 1.0f, 1.0f, 1.0f });
+    };
+    ASSERT_TRUE (attendreQue ([&] { suivre(); return vigie.etat (numeros[inverse])->horsPhase; }, 3000));
+    const auto signale = essai::maintenant() - demande;
+    std::cout << "[ mesure  ] the inverted instance flagged " << signale << " ms after the request" << std::endl;
+    EXPECT_LE (signale, 1500u);
+    EXPECT_TRUE (attendreQue ([&] { suivre(); return vigie.etat (numeros[large])->graveLarge; }, 3000));
+    EXPECT_FALSE (vigie.etat (numeros[mono])->signale());
+    EXPECT_EQ (vigie.etat (numeros[mono])->activite, Vigie::Activite::joue);
+    EXPECT_EQ (vigie.etat (numeros[3])->activite, Vigie::Activite::arrete);
 
     // While the host plays, every instance says it plays.
     essai::laisserTourner (600);
