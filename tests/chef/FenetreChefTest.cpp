@@ -1,3 +1,4 @@
+#include "chef/Releves.h"
 #include "commun/Texte.h"
 #include "editeur/Carte.h"
 #include "editeur/Fenetre.h"
@@ -706,18 +707,7 @@ namespace
 {
     using quenmor::reseau::Releve;
 
-    // Readings an instance could send: playing at a correlation with a lowest band's width,
-    // playing silence, stopped.
-    Releve joue (float correlation, float largeurGrave = 0.1f)
-    {
-        Releve r;
-        r.largeur = { largeurGrave, 0.1f, 0.1f, 0.1f };
-        r.niveau = { -18.0f, -20.0f, -24.0f, -30.0f };
-        r.correlation = correlation;
-        r.traite = true;
-        return r;
-    }
-
+    // Readings an instance could send besides playing: playing silence.
     Releve silence()
     {
         auto r = joue (1.0f);

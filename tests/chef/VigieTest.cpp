@@ -1,4 +1,5 @@
 #include "programmes/chef-fenetre/DessinVigie.h"
+#include "chef/Releves.h"
 
 #include <gtest/gtest.h>
 
@@ -7,29 +8,18 @@ using Activite = Vigie::Activite;
 
 namespace
 {
-    // A reading of an instance that plays: every band with signal at a width, the output at a correlation.
-    std::optional<Releve> joue (float correlation, float largeurGrave = 0.2f)
-    {
-        Releve r;
-        r.largeur = { largeurGrave, 0.2f, 0.2f, 0.2f };
-        r.niveau = { -20.0f, -20.0f, -20.0f, -20.0f };
-        r.correlation = correlation;
-        r.traite = true;
-        return r;
-    }
-
     // Blocks played, but nothing in them.
     std::optional<Releve> silencieux (float correlation)
     {
         auto r = joue (correlation, 3.0f);
-        r->niveau.fill (-90.0f);
+        r.niveau.fill (-90.0f);
         return r;
     }
 
     std::optional<Releve> arrete()
     {
         auto r = joue (-1.0f, 3.0f);
-        r->traite = false;
+        r.traite = false;
         return r;
     }
 
@@ -121,8 +111,8 @@ TEST (Vigie, ShowsWhatLeavesEachBandAndNothingWhereNothingPlays)
 {
     Vigie vigie;
     auto releve = joue (0.5f, 0.6f);
-    releve->largeur = { 0.6f, 1.0f, 10.0f, 0.0f };
-    releve->niveau[1] = -80.0f;   // under the map's floor: no signal in that band
+    releve.largeur = { 0.6f, 1.0f, 10.0f, 0.0f };
+    releve.niveau[1] = -80.0f;   // under the map's floor: no signal in that band
 
     const auto e = vigie.prendre (3, releve, { 0.5f, 2.0f, 1.0f, 1.5f });
     EXPECT_EQ (e.entree[0], 0.6f);
