@@ -100,8 +100,16 @@ lacher() {
 [ -f "$(unix "$console")" ] || echec "pas de vorlane-chef.exe dans $dossier"
 [ -f "$(unix "$chef")" ] || echec "pas de Vorlane Chef.exe dans $dossier"
 [ -f "$(unix "$raccourci")" ] || echec "pas de raccourci Vorlane Chef dans le menu Démarrer"
-[ "$(utilisateur raccourci "$raccourci")" = "$chef"$'\n'"$chef,0" ] \
-    || echec "le raccourci ne mène pas à Vorlane Chef ou n'en a pas l'icône : $(utilisateur raccourci "$raccourci")"
+# In a new prefix, the first program started after the setup may find the shell's COM objects
+# not ready yet: the shortcut is read again, up to five times a second apart, until it reads right.
+attendu="$chef"$'\n'"$chef,0"
+for essai in 1 2 3 4 5; do
+    lien=$(utilisateur raccourci "$raccourci") || true
+    [ "$lien" = "$attendu" ] && break
+    echo "Installateur Windows : lecture $essai du raccourci : ${lien:-rien}"
+    sleep 1
+done
+[ "$lien" = "$attendu" ] || echec "le raccourci ne mène pas à Vorlane Chef ou n'en a pas l'icône : $lien"
 [ "$(valeur DisplayVersion)" = "$version" ] || echec "entrée de désinstallation absente ou sans la version $version"
 [ "$(valeur Publisher)" = "Quenmor" ] || echec "entrée de désinstallation sans éditeur"
 [ "$(valeur DisplayIcon)" = "$dossier\\desinstaller.exe" ] || echec "entrée de désinstallation sans icône"
