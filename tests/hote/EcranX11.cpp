@@ -13,10 +13,17 @@
 
 namespace
 {
+    // A window may go away between the moment the tree is read and the moment it is asked for
+    // its name, or focused: the server then answers with an error, which Xlib's default handler
+    // turns into the end of the process. Such a window is simply not there; JUCE's own handler,
+    // which replaces this one once JUCE opens the display here, ignores errors in the same way.
+    int ignorerErreur (Display*, XErrorEvent*) { return 0; }
+
     // Created on a connection kept open for the whole process, and held here so that a leak
     // checker finds it still in use: the server forgets its atoms when its last client leaves.
     Display* volatile connexionDesAtomes = []
     {
+        XSetErrorHandler (ignorerErreur);
         Display* ecran = XOpenDisplay (nullptr);
 
         if (ecran == nullptr)

@@ -55,13 +55,17 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     quenmor::reseau::Chef chef;
     ASSERT_TRUE (chef.ecouter (quenmor::reseau::portReseau()));
     int lectures = 0;
-    chef.surChangement = [&chef, &lectures, dernier = (juce::DynamicObject*) nullptr]() mutable
+    juce::String etatsAuto;   // what the member reported of Auto, for a failure's message
+    chef.surChangement = [&chef, &lectures, &etatsAuto, dernier = (juce::DynamicObject*) nullptr]() mutable
     {
         for (const auto& [client, fiche] : chef.table())
-            if (fiche.dernierMessage.getDynamicObject() != dernier && quenmor::reseau::typeMessage (fiche.dernierMessage) == "mesures")
+            if (fiche.dernierMessage.getDynamicObject() != dernier)
             {
                 dernier = fiche.dernierMessage.getDynamicObject();
-                ++lectures;
+                const auto type = quenmor::reseau::typeMessage (fiche.dernierMessage);
+                lectures += type == "mesures";
+                if (type == "auto")
+                    etatsAuto << fiche.dernierMessage["etat"].toString() << " ";
             }
     };
 
@@ -88,16 +92,21 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     attendre (200);
 
     // JUCE's hosting takes the message thread's lock to save and load: that thread keeps
-    // running its loop until this one is done.
-    std::atomic<bool> fini { false }, etatFini { false };
+    // running its loop until this one is done. A load puts back what was saved just before, so
+    // loads stop when the bass is left to Auto: one landing between a save and Auto's result
+    // would undo the result, as a host's load would.
+    std::atomic<bool> fini { false }, etatFini { false }, charger { true };
     std::atomic<int> chargements { 0 };
     std::thread etat ([&] {
         juce::MemoryBlock bloc;
         while (! fini)
         {
             p->getStateInformation (bloc);
-            p->setStateInformation (bloc.getData(), (int) bloc.getSize());
-            ++chargements;
+            if (charger)
+            {
+                p->setStateInformation (bloc.getData(), (int) bloc.getSize());
+                ++chargements;
+            }
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
         etatFini = true;
@@ -114,7 +123,10 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     while (ecoule() < 30000 && ! (mono1->getValue() == 1.0f && renommages >= 5 && gestes.compte >= 5))
     {
         if (audio.blocs() > 200)
+        {
             audio.automatises = ~(1u << 4);
+            charger = false;
+        }
 
         if (ecoule() / 500 >= renommages)
             p->updateTrackProperties ({ "Piste " + juce::String (++renommages), {} });
@@ -144,7 +156,7 @@ TEST (TempsReelHote, AudioThreadNeverAllocatesNorLocksInTheBuiltPluginWhileEvery
     editeur.reset();
     chef.surChangement = nullptr;
 
-    EXPECT_EQ (mono1->getValue(), 1.0f) << "Auto did not apply its result";
+    EXPECT_EQ (mono1->getValue(), 1.0f) << "Auto did not apply its result; the member reported: " << etatsAuto;
     EXPECT_GE (renommages, 5);
     EXPECT_GE (gestes.compte.load(), 5) << "the leader's settings did not arrive";
     EXPECT_GE (lecturesPendantLeSon, 10) << "the meters did not reach the leader while the host played";
