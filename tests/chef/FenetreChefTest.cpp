@@ -5,6 +5,7 @@
 #include "programmes/chef-fenetre/FenetreChef.h"
 #include "processeur/VorlaneProcessor.h"
 #include "reseau/Essai.h"
+#include "reseau/FileEnvoi.h"
 #include "reseau/ListeParametres.h"
 
 #include <gtest/gtest.h>
@@ -694,8 +695,11 @@ TEST_F (FenetreChefOuverte, KeepsItsPaceWhileAMemberStopsReadingThenDropsIt)
     }
 
     EXPECT_EQ (fenetreChef.fiches().size(), 3u) << touches << " keys, the silent member still listed";
-    EXPECT_LT (pireTouche, 100u) << "a key waited on the member";
-    EXPECT_LT (pouls.ecartMax, 250u) << "the message thread stalled";
+    // Waiting on the member would last until its budget is spent: far longer than a key or a
+    // turn of the loop takes on a busy machine.
+    constexpr auto budget = (juce::uint32) quenmor::reseau::FileEnvoi::delaiSansProgresMs;
+    EXPECT_LT (pireTouche, budget / 4) << "a key waited on the member";
+    EXPECT_LT (pouls.ecartMax, budget / 2) << "the message thread stalled";
     // The other members still follow: each holds what the control last sent.
     EXPECT_TRUE (attendreQue ([&] { return std::all_of (membres.begin(), membres.end(), [&] (const auto& m)
                                        { return valeurBrute (*m->parametres.getParameter ("mono1")) == (float) mono.valeurAffichee(); }); }, 3000));
