@@ -104,13 +104,14 @@ TEST (Mesurer, EachReadingIsThePluginsOwnMetersAndSaysWhetherTheHostPlayed)
         const auto bruit = signaux::bruit (48000, 7);
         const auto jouer = [&] { for (int b = 0; b < 4; ++b) s.jouer ([&] (int i) { return c.signal (bruit[(size_t) (i % 48000)]); }); };
 
-        // While the host plays, every reading says so.
+        // While the host plays, every reading says so. The first may have been taken, or still
+        // be on its way, as the host started: its period held no block yet.
         const auto debut = s.mesures().size();
-        s.compter (800, jouer);
+        s.compter (1000, jouer);
         const auto pendant = s.mesures (debut);
-        ASSERT_GE (pendant.size(), 2u) << c.nom;
-        for (const auto& r : pendant)
-            EXPECT_TRUE ((bool) r.message["traite"]) << c.nom;
+        ASSERT_GE (pendant.size(), 3u) << c.nom;
+        for (size_t i = 1; i < pendant.size(); ++i)
+            EXPECT_TRUE ((bool) pendant[i].message["traite"]) << c.nom << ", reading " << i;
 
         // Stopped, the meters hold still: a whole period later the readings are exactly them.
         const auto arret = s.mesures().size();
